@@ -1,0 +1,12 @@
+#include "core/well.hpp"
+
+namespace core {
+
+void Well::reset()
+{
+    for (auto& column : cellColor) column.fill(kEmpty);
+    for (auto& column : cellName) column.fill(std::string{});
+    for (int column = 1; column <= kColumns; ++column) cellColor[column][kFloorRow] = kFloorMarker;
+}
+
+}  // namespace core
