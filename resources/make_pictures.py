@@ -131,6 +131,9 @@ ICON_BLOCKS = [
     (0, 3, "c"), (4, 3, "r"), (3, 3, "w"),
 ]
 
+# (left, top, colour): little 3 x 3 bits flying off, as from a cleared run
+ICON_BITS = [(3, 4, "m"), (25, 3, "c"), (6, 11, "w"), (22, 11, "b"), (27, 9, "y")]
+
 
 def icon():
     grid = [["." for _ in range(SIZE)] for _ in range(SIZE)]
@@ -141,6 +144,10 @@ def icon():
                 # a shaded lower-right edge gives each square some depth
                 edge = x == left + 4 or y == top + 4
                 grid[y][x] = colour.upper() if edge else colour
+    for left, top, colour in ICON_BITS:
+        for y in range(top, top + 3):
+            for x in range(left, left + 3):
+                grid[y][x] = colour
     palette = {".": "None"}
     for key, (r, g, b) in BRIGHT.items():
         palette[key] = "#%02X%02X%02X" % (r, g, b)
