@@ -1,0 +1,71 @@
+#include "ui_test.hpp"
+
+#include <QLabel>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace uitest {
+
+TempDir::TempDir()
+{
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path() / ("stakari-ui-" + std::to_string(seed()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void answerNextBox(std::function<void(QWidget*)> inspect)
+{
+    QTimer::singleShot(0, [inspect = std::move(inspect)]() mutable {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return answerNextBox(std::move(inspect));  // not open yet: look again
+        if (inspect) inspect(box);
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            message->button(QMessageBox::Ok)->click();
+        else
+            box->hide();
+    });
+}
+
+QString boxText(QWidget* box)
+{
+    auto* message = qobject_cast<QMessageBox*>(box);
+    return message ? message->text() : QString();
+}
+
+void WindowTest::SetUp() { reopen(); }
+
+void WindowTest::TearDown()
+{
+    form_.reset();
+    QCoreApplication::processEvents();
+}
+
+void WindowTest::reopen()
+{
+    form_.reset();
+    form_ = std::make_unique<ui::Form1>(pump_, iniPath());
+    QObject::connect(form_.get(), &ui::Form1::programEnded, [this] { ++ended_; });
+}
+
+}  // namespace uitest
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform, and a private runtime folder, before the application exists.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::filesystem::path runtime = std::filesystem::temp_directory_path() / "stakari-ui-runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

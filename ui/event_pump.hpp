@@ -1,0 +1,35 @@
+#pragma once
+// The clock and the event pump behind the game's waits.
+//
+// A wait must neither spin (a busy pump keeps a core at 100 %) nor end late
+// (ten late sub-steps a row would slow the whole game). So the pump blocks in
+// the event loop, woken by a precise timer a little before the time is up,
+// and sleeps off the last fraction of a millisecond that timers cannot hit.
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace ui {
+
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    // Handles every pending event; may block until the next one or maxSeconds.
+    virtual void pump(double maxSeconds) = 0;
+    // Seconds since midnight.
+    virtual double clock() = 0;
+};
+
+class QtEventPump final : public EventPump {
+public:
+    QtEventPump();
+    void pump(double maxSeconds) override;
+    double clock() override;
+
+private:
+    QElapsedTimer elapsed_;    // monotonic: a wall-clock step cannot stretch a wait
+    double midnightOffset_;    // seconds since midnight when elapsed_ started
+    QTimer wake_;
+};
+
+}  // namespace ui

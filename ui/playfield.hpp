@@ -1,0 +1,70 @@
+#pragma once
+// Picture1, the playfield: the starfield background and the block sprites.
+//
+// Sprites are records drawn by one custom-painted widget rather than child
+// widgets: lighter to repaint ten times a row, and crisp at any pixel ratio.
+// They are kept in creation order, later ones drawn above earlier ones, and
+// found by name (the blocks of the well) or by reference (the falling piece).
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+#include "core/view.hpp"
+
+namespace ui {
+
+struct Sprite {
+    core::SpriteRef ref;
+    QString name;
+    core::Rect rect;  // twips
+    QColor color;
+    const QPixmap* picture = nullptr;  // drawn unscaled at the top-left corner
+    bool border = false;
+};
+
+class Playfield final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Playfield(QWidget* parent = nullptr);
+
+    core::SpriteRef addSprite(const QString& name, const core::Rect& rect, const QColor& color,
+                              const QPixmap* picture, bool border);
+    Sprite* find(core::SpriteRef ref);
+    Sprite* find(const QString& name);
+    const Sprite* find(core::SpriteRef ref) const;
+    const Sprite* find(const QString& name) const;
+    void remove(const QString& name);
+    // Removes every sprite whose name begins with `prefix`.
+    void removeByPrefix(const QString& prefix);
+    const std::vector<Sprite>& sprites() const { return sprites_; }
+    // The topmost sprite under a point in logical pixels, or null.
+    const Sprite* spriteAt(QPointF point) const;
+
+signals:
+    void backgroundClicked();
+    void keyPressed(int virtualKey);
+    void focusLeftApplication();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QPixmap starfield_;
+    std::vector<Sprite> sprites_;
+    std::int32_t lastRef_ = 0;
+    bool pressedOnBackground_ = false;
+};
+
+// The virtual-key code of a Qt key, for the keys the game knows; 0 otherwise.
+int virtualKeyOf(int qtKey);
+
+}  // namespace ui
