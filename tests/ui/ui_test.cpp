@@ -1,6 +1,6 @@
 #include "ui_test.hpp"
 
-#include <QLabel>
+#include <QAbstractButton>
 
 #include <cstdlib>
 #include <random>

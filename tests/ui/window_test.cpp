@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ui/label_button.hpp"
 #include "ui/playfield.hpp"
 #include "ui/twips.hpp"
 #include "ui_test.hpp"
@@ -35,7 +36,7 @@ class MainWindow : public WindowTest {};
 TEST_F(MainWindow, LaysOutEveryControlAtItsDesignedPlace)
 {
     const ControlRow rows[] = {
-        {"Picture1", {0, 0, 205, 400}, true, false},    {"Label4", {208, 0, 33, 65}, true, true},
+        {"Picture1", {0, 0, 205, 400}, true, false}, {"Label4", {208, 0, 33, 65}, true, true},
         {"Label1", {248, 0, 89, 25}, true, true},       {"Label2", {248, 32, 89, 25}, true, true},
         {"MyPoint", {248, 64, 89, 25}, true, true},     {"Speed", {272, 96, 65, 25}, false, true},
     };
@@ -45,8 +46,9 @@ TEST_F(MainWindow, LaysOutEveryControlAtItsDesignedPlace)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), row.pixels);
         EXPECT_EQ(control->isVisibleTo(form_.get()), row.visible);
-        if (auto* frame = qobject_cast<QFrame*>(control); frame && row.name != std::string("Picture1"))
+        if (auto* frame = qobject_cast<QFrame*>(control)) {
             EXPECT_EQ(frame->frameShape() == QFrame::Box, row.border);
+        }
     }
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(form_->pre[i]->geometry(), QRect(216, 8 + 16 * i, 17, 17));

@@ -1,0 +1,94 @@
+// The settings file as the window applies it at start and writes it at exit.
+
+#include <QAction>
+#include <QMenu>
+
+#include <fstream>
+#include <sstream>
+
+#include "ui/label_button.hpp"
+#include "ui_test.hpp"
+
+namespace uitest {
+namespace {
+
+class StoredSettings : public WindowTest {
+protected:
+    void write(const std::string& contents)
+    {
+        std::ofstream(iniPath(), std::ios::binary) << contents;
+    }
+    std::string read() const
+    {
+        std::ifstream in(iniPath(), std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    QStringList checkedItems() const
+    {
+        QStringList names;
+        for (QAction* item : form_->findChildren<QAction*>())
+            if (item->isChecked()) names << item->objectName();
+        names.sort();
+        return names;
+    }
+};
+
+struct Row {
+    const char* file;
+    int colCount, pictMode, lngOfs;
+    QStringList checked;
+};
+
+TEST_F(StoredSettings, LoadThroughTheWindowsCommands)
+{
+    const Row rows[] = {
+        {"", 5, 2, 0, {"mocEasy", "mocc5", "molRus", "mopColors"}},
+        {"[Settings]\nColors=3\nPicture=1\nLang=30\n", 3, 1, 30, {"mocc3", "molEng", "mopNone"}},
+        {"[Settings]\nColors=7\nPicture=10\nLang=0\n", 7, 10, 0, {"mocHard", "mocc7", "molRus", "mopTreug"}},
+        {"[Settings]\nColors=2\nPicture=0\nLang=1\n", 5, 2, 0, {"mocEasy", "mocc5", "molRus", "mopColors"}},
+        {"[Settings]\nColors=8\nPicture=11\nLang=31\n", 5, 2, 0, {"mocEasy", "mocc5", "molRus", "mopColors"}},
+        {"[Settings]\nColors=7abc\nPicture=zz\nLang=30.0\n", 7, 2, 30, {"mocHard", "mocc7", "molEng", "mopColors"}},
+        {"[Settings]\nColors=6.5\nPicture=3.5\n", 6, 4, 0, {"mocNorm", "mocc6", "molRus", "mopRomb"}},
+        {"[Settings]\nColors=2.5\nPicture=10.5\n", 5, 10, 0, {"mocEasy", "mocc5", "molRus", "mopTreug"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        write(row.file);
+        reopen();
+        EXPECT_EQ(form_->game().colCount, row.colCount);
+        EXPECT_EQ(form_->pictMode(), row.pictMode);
+        EXPECT_EQ(form_->lngOfs(), row.lngOfs);
+        EXPECT_EQ(checkedItems(), row.checked);
+        EXPECT_EQ(form_->mGame->title(), row.lngOfs ? "&Game" : "&Игра");
+    }
+}
+
+TEST_F(StoredSettings, EnglishChosenThenExitComesUpInEnglish)
+{
+    form_->molEng->trigger();
+    form_->moccN[1]->trigger();
+    form_->mop[8]->trigger();
+    form_->mgExit->trigger();
+    EXPECT_EQ(ended_, 1);
+    const std::string saved = read();
+    EXPECT_EQ(saved.rfind("[Settings]\nColors=4\nPicture=9\nLang=30\n[Records Table 3]\n1=Ubo,150000\n", 0), 0u);
+
+    reopen();
+    EXPECT_EQ(form_->Label1->text(), "Start");
+    EXPECT_EQ(form_->mgExit->text(), "E&xit");
+    EXPECT_EQ(form_->game().colCount, 4);
+    EXPECT_TRUE(form_->mop[8]->isChecked());
+}
+
+TEST_F(StoredSettings, AStoredRussianLeavesTheDesignedCaptions)
+{
+    write("[Settings]\nLang=0\n");
+    reopen();
+    EXPECT_EQ(form_->mgExit->text(), "&Выход");
+    EXPECT_EQ(form_->mhIndex->text(), "&Индекс...");
+}
+
+}  // namespace
+}  // namespace uitest
