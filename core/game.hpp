@@ -37,8 +37,6 @@ constexpr double kSecondsPerDay = 86400.0;
 
 // Points for one clearing pass that removed `removed` blocks.
 std::int32_t pointsFor(int removed);
-// The score as the six-digit label shows it (its last six digits).
-std::string scoreText(std::int32_t score);
 
 class Game {
 public:
@@ -91,8 +89,21 @@ public:
     std::int32_t nameid = 0;  // sprite name counter, never reset
 
 private:
+    // One clearing pass's grids, indexed [column][row] like the well's.
+    using PassGrid = std::array<std::array<std::int16_t, kRows + 1>, kColumns + 1>;
+
     void moveSideways(int step);
-    void moveSprite(SpriteRef sprite, float dx, float dy);
+    void movePiece(float dx, float dy);
+    ColorCode colorAt(int column, int row) const;  // 0 outside the well
+
+    PassGrid findRuns() const;
+    void shrink(const PassGrid& cellMark);
+    std::int16_t removeMarked(const PassGrid& cellMark);
+    void addToScore(std::int16_t removed);
+    void collapse();
+    bool flagFalling(PassGrid& cellFall) const;
+    void animateFall(const PassGrid& cellFall);
+    void shiftDown(const PassGrid& cellFall);
 
     PlayfieldView& view_;
     RandomSource& random_;
