@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace settings {
+
+// The leading number of a stored value, read the way BASIC's Val reads it, so
+// that a hand-edited file loads as it always has: blanks, tabs and line feeds
+// are skipped wherever they stand ("1 2" is 12); an optional sign, decimal
+// point and exponent (E or D); &H and &O introduce hexadecimal and octal
+// integers. Reading stops at the first byte that cannot continue the number;
+// no number at all gives 0. Overflow gives an infinity, never an error.
+double val(std::string_view text);
+
+}  // namespace settings

@@ -1,0 +1,213 @@
+#include "settings/profile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string_view trim(std::string_view text) {
+    constexpr std::string_view blanks = " \t";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string_view unquote(std::string_view value) {
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    return quoted ? value.substr(1, value.size() - 2) : value;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// ASCII only: bytes of the ANSI code page above 127 must match exactly.
+bool sameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// What one line says. A line that is neither a section header nor a
+// name=value entry (comments, blank lines, stray text) is kept but ignored.
+struct Parsed {
+    enum Kind { Other, Header, Entry } kind = Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+Parsed parse(std::string_view body) {
+    const auto text = trim(body);
+    if (text.starts_with('[')) {
+        const auto inner = text.substr(1);
+        return {Parsed::Header, trim(inner.substr(0, inner.find(']'))), {}};
+    }
+    const auto equals = text.find('=');
+    if (text.starts_with(';') || equals == std::string_view::npos) return {};
+    return {Parsed::Entry, trim(text.substr(0, equals)), unquote(trim(text.substr(equals + 1)))};
+}
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+std::error_code writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return lastError();
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+// A fresh file beside `target`, made exclusively so that it can never be a
+// file (or a link) that someone else prepared. Returns -1 with errno set.
+int createTemporary(const fs::path& target, fs::path& temporary) {
+    const auto stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Makes the rename itself durable. The new file is already in place, so a
+// failure here is not a failure of the save.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+Profile::Profile(std::string_view text) {
+    while (!text.empty()) {
+        const auto stop = std::min(text.find_first_of("\r\n"), text.size());
+        const std::size_t endSize = stop == text.size() ? 0 : text.substr(stop, 2) == "\r\n" ? 2 : 1;
+        lines_.push_back({std::string(text.substr(0, stop)), std::string(text.substr(stop, endSize))});
+        text.remove_prefix(stop + endSize);
+    }
+}
+
+Profile Profile::load(const fs::path& file, std::error_code& error) {
+    error.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) error = lastError();
+        return {};
+    }
+    std::string text;
+    char chunk[16384];
+    for (;;) {
+        const auto got = ::read(fd, chunk, sizeof chunk);
+        if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
+        else if (got == 0) break;
+        else if (errno != EINTR) {
+            error = lastError();
+            break;
+        }
+    }
+    ::close(fd);
+    return error ? Profile() : Profile(text);
+}
+
+std::optional<Profile::Section> Profile::findSection(std::string_view name) const {
+    const auto isHeader = [this](std::size_t i) { return parse(lines_[i].body).kind == Parsed::Header; };
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto line = parse(lines_[i].body);
+        if (line.kind != Parsed::Header || !sameName(line.name, name)) continue;
+        auto end = i + 1;
+        while (end < lines_.size() && !isHeader(end)) ++end;
+        return Section{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> Profile::findKey(const Section& section, std::string_view key) const {
+    for (auto i = section.header + 1; i < section.end; ++i) {
+        const auto line = parse(lines_[i].body);
+        if (line.kind == Parsed::Entry && sameName(line.name, key)) return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t Profile::read(std::string_view section, std::string_view key, std::string_view fallback,
+                          std::span<char> buffer) const {
+    if (buffer.empty()) return 0;
+    auto value = fallback;
+    if (const auto found = findSection(section))
+        if (const auto line = findKey(*found, key)) value = parse(lines_[*line].body).value;
+    const auto size = std::min(value.size(), buffer.size() - 1);
+    std::ranges::copy(value.substr(0, size), buffer.begin());
+    buffer[size] = '\0';
+    return size;
+}
+
+void Profile::write(std::string_view section, std::string_view key, std::string_view value) {
+    const auto found = findSection(section);
+    if (!found) {
+        insert(lines_.size(), "[" + std::string(section) + "]");
+        insert(lines_.size(), std::string(key) + "=" + std::string(value));
+        return;
+    }
+    if (const auto line = findKey(*found, key)) {
+        // The file's own spelling of the name stays.
+        auto& body = lines_[*line].body;
+        body = std::string(parse(body).name) + "=" + std::string(value);
+        return;
+    }
+    auto last = found->header;
+    for (auto i = last + 1; i < found->end; ++i)
+        if (parse(lines_[i].body).kind == Parsed::Entry) last = i;
+    insert(last + 1, std::string(key) + "=" + std::string(value));
+}
+
+std::string_view Profile::lineEnd() const {
+    const auto ended = std::ranges::find_if(lines_, [](const Line& line) { return !line.end.empty(); });
+    return ended == lines_.end() ? "\n" : std::string_view(ended->end);
+}
+
+void Profile::insert(std::size_t at, std::string body) {
+    const std::string end(lineEnd());
+    if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = end;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(body), end});
+}
+
+std::string Profile::text() const {
+    std::string text;
+    for (const auto& line : lines_) text += line.body + line.end;
+    return text;
+}
+
+std::error_code Profile::save(const fs::path& file) const {
+    std::error_code error;
+    auto target = file;
+    // Write where a link points, so that the link itself survives.
+    if (fs::is_symlink(file, error)) target = fs::weakly_canonical(file, error);
+    if (error) return error;
+
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    fs::path temporary;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0) return lastError();
+    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) error = lastError();
+    if (!error) error = writeAll(fd, text());
+    if (!error && ::fsync(fd) != 0) error = lastError();
+    if (::close(fd) != 0 && !error) error = lastError();
+    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) error = lastError();
+    if (error) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    syncFolder(target.parent_path());
+    return {};
+}
+
+}  // namespace settings

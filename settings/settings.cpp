@@ -1,0 +1,103 @@
+#include "settings/settings.hpp"
+
+#include "settings/number.hpp"
+#include "settings/profile.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* fileName = "Stakari.ini";
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+fs::path homeFolder() {
+    if (const char* home = environment("HOME")) return home;
+    const passwd* user = ::getpwuid(::getuid());
+    return user ? user->pw_dir : "";
+}
+
+// A value as the stored-settings buffer holds it: at most 49 bytes, read as
+// a leading number.
+double storedNumber(const Profile& profile, const char* key) {
+    std::array<char, 50> buffer;
+    buffer.fill(' ');
+    profile.read("Settings", key, "", buffer);
+    return val(buffer.data());
+}
+
+// The item numbered x when lo < x < hi. A hand-edited fraction rounds half to
+// even; when that lands outside the range the fallback is used, so that the
+// number kept always names a menu item.
+int item(double x, int lo, int hi, int fallback) {
+    if (!(x > lo && x < hi)) return fallback;
+    const double rounded = std::nearbyint(x);  // half to even in the default rounding mode
+    return rounded > lo && rounded < hi ? static_cast<int>(rounded) : fallback;
+}
+
+// Missing folders are made private (0700), as the XDG rules ask of the
+// configuration folder.
+std::error_code makeFolders(const fs::path& folder) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) return {};
+    if ((error = makeFolders(folder.parent_path()))) return error;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+    return {};
+}
+
+}  // namespace
+
+fs::path iniPath() {
+    if (const char* windows = environment("WinDir")) return fs::path(windows) / fileName;
+    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
+    if (const char* config = environment("XDG_CONFIG_HOME"); config && fs::path(config).is_absolute())
+        return fs::path(config) / fileName;
+    return homeFolder() / ".config" / fileName;
+}
+
+Choices LoadSettings(const fs::path& iniPath) {
+    std::error_code unreadable;  // an unreadable file gives the defaults, like a missing one
+    const auto profile = Profile::load(iniPath, unreadable);
+    const double lang = storedNumber(profile, "Lang");
+    return {
+        .lngOfs = lang == 30 ? 30 : 0,
+        .colCount = item(storedNumber(profile, "Colors"), 2, 8, 5),
+        .pictMode = item(storedNumber(profile, "Picture"), 0, 11, 2),
+    };
+}
+
+bool SaveSettings(const fs::path& iniPath, int lng1, int col1, int pict1) {
+    std::error_code error;
+    // A file that exists but cannot be read is not overwritten: its other
+    // sections would be lost.
+    auto profile = Profile::load(iniPath, error);
+    if (!error) {
+        profile.write("Settings", "Colors", std::to_string(col1));
+        profile.write("Settings", "Picture", std::to_string(pict1));
+        profile.write("Settings", "Lang", std::to_string(lng1));
+        for (int colors = 3; colors <= 7; ++colors)
+            for (int rank = 1; rank <= 10; ++rank)
+                profile.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
+        error = makeFolders(iniPath.parent_path());
+    }
+    if (!error) error = profile.save(iniPath);
+    if (error) std::cerr << "Stakari: could not save the settings to " << iniPath << ": " << error.message() << '\n';
+    return !error;
+}
+
+}  // namespace settings
