@@ -19,7 +19,8 @@ QImage symbol(const char* name) { return QImage(QStringLiteral(":/pictures/%1.xp
 
 bool shows(const ui::Sprite& sprite, const char* name)
 {
-    return sprite.picture && sprite.picture->toImage() == symbol(name);
+    const auto argb = [](const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); };
+    return sprite.picture && argb(sprite.picture->toImage()) == argb(symbol(name));
 }
 
 QColor textColor(const QLabel* label) { return label->palette().color(QPalette::Active, QPalette::WindowText); }
@@ -164,6 +165,7 @@ TEST_F(MainWindow, MovesFindsAndRemovesSpritesByName)
 
 TEST_F(MainWindow, DrawsBlocksCrispWithTheDitheredSymbolUnscaled)
 {
+    const QImage empty = form_->Picture1->grab().toImage();
     form_->AddBlock("lbl1", 1000, 500, 10);  // green, the diamond
     form_->pictureCommand(1);
     form_->AddBlock("lbl2", 0, 5500, 12);  // red, bordered
@@ -180,7 +182,8 @@ TEST_F(MainWindow, DrawsBlocksCrispWithTheDitheredSymbolUnscaled)
             black += symbolPixel;
         }
     EXPECT_GT(black, 100);  // the diamond shows, dithered
-    EXPECT_EQ(field.pixelColor(67 + 33, 33 + 5).rgb(), field.pixelColor(100, 5).rgb());  // nothing past the block
+    for (const QPoint outside : {QPoint(66, 40), QPoint(100, 40), QPoint(80, 32), QPoint(80, 67)})
+        EXPECT_EQ(field.pixelColor(outside), empty.pixelColor(outside)) << outside.x() << "," << outside.y();
 
     // The bordered block: black edge, red inside.
     EXPECT_EQ(field.pixelColor(0, 367), QColor(Qt::black));
@@ -229,10 +232,10 @@ TEST_F(MainWindow, OpensCentredOnItsScreen)
 TEST_F(MainWindow, PlaysAGameToItsEndFromTheStartLabel)
 {
     int pieces = 0;
-    pump_.onPump = [&](int) { pieces = static_cast<int>(form_->Picture1->sprites().size()) / 3; };
     QString overText, labelDuringBox;
     answerNextBox([&](QWidget* box) {
         overText = boxText(box);
+        pieces = form_->game().nameid / 3;
         labelDuringBox = form_->Label1->text();
         EXPECT_EQ(box->windowTitle(), "Stakari");
     });
@@ -242,7 +245,7 @@ TEST_F(MainWindow, PlaysAGameToItsEndFromTheStartLabel)
     EXPECT_EQ(form_->Label1->text(), "Старт");
     EXPECT_FALSE(form_->Label2->isEnabled());
     EXPECT_FALSE(form_->game().running());
-    EXPECT_GE(pieces, 4);  // an untouched column 3 takes four pieces at least
+    EXPECT_GE(pieces, 5);  // four fill the entry column, a fifth finds no room
 }
 
 TEST_F(MainWindow, NextGameClearsTheOldSpritesAndNamesGoOnCounting)
