@@ -1,1 +1,35 @@
-# Desktop integration and the Debian package (filled in by the packaging work).
+# Desktop integration and the Debian package.
+# The icons in icons/ are made from the program icon by make_icons.py.
+
+set(STAKARI_APP_ID io.github.stakari.Stakari)
+set(STAKARI_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+install(FILES ${STAKARI_PACKAGING_DIR}/${STAKARI_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${STAKARI_PACKAGING_DIR}/${STAKARI_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 48 64 128)
+  install(FILES ${STAKARI_PACKAGING_DIR}/icons/${STAKARI_APP_ID}-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${STAKARI_APP_ID}.png)
+endforeach()
+install(FILES ${STAKARI_PACKAGING_DIR}/icons/${STAKARI_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME stakari)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Stakari developers <stakari@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling blocks puzzle: line up three blocks of one colour")
+# The long description keeps these line breaks: Debian tools show it unwrapped.
+set(CPACK_PACKAGE_DESCRIPTION "\
+A piece of three coloured blocks falls into a well; move it, cycle its
+colours or drop it. Three or more blocks of one colour in a row, a column
+or a diagonal disappear, and the blocks above fall into the gaps.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://stakari.example.org)
+# dpkg-shlibdeps names the Qt and C++ runtime packages the binary links against.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

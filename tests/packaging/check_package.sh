@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree, unpacks it and checks that a
+# desktop finds the game, its menu entry, its metadata and its icons.
+#   check_package.sh BUILD_DIR [CPACK]
+set -euo pipefail
+
+build_dir=$(cd "$1" && pwd)
+cpack=${2:-cpack}
+app_id=io.github.stakari.Stakari
+
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool not found (see stakari.sh test)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+"$cpack" --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb, got: ${debs[*]}" >&2; exit 1; }
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+# The control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = stakari ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = games ] || fail "Section is '$(field Section)', not games"
+depends=$(field Depends)
+echo "Depends: $depends"
+grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends names no libqt6widgets6"
+grep -q 'libqt6gui6' <<<"$depends" || fail "Depends names no libqt6gui6"
+grep -q 'libc6' <<<"$depends" || fail "Depends names no libc6"
+
+# Exactly these files, and nothing installed by accident.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+expected=$(printf '%s\n' \
+    usr/bin/stakari \
+    "usr/share/applications/$app_id.desktop" \
+    "usr/share/metainfo/$app_id.metainfo.xml" \
+    "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
+    "usr/share/icons/hicolor/64x64/apps/$app_id.png" \
+    "usr/share/icons/hicolor/128x128/apps/$app_id.png" \
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg" | sort)
+actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
+if [ "$actual" != "$expected" ]; then
+    fail "files in the package differ from the expected ones:"
+    diff <(echo "$expected") <(echo "$actual") >&2 || true
+fi
+
+# Each file is what its place says it is.
+[ -x "$root/usr/bin/stakari" ] || fail "usr/bin/stakari is not executable"
+file -b "$root/usr/bin/stakari" | grep -q '^ELF' || fail "usr/bin/stakari is not an ELF program"
+for size in 48 64 128; do
+    icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    [ -f "$icon" ] || continue
+    file -b "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
+        fail "$size px icon is $(file -b "$icon")"
+done
+svg=$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+[ ! -f "$svg" ] || file -b "$svg" | grep -q 'SVG' || fail "scalable icon is $(file -b "$svg")"
+
+desktop=$root/usr/share/applications/$app_id.desktop
+if [ -f "$desktop" ]; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate"
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not in usr/bin"
+    grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id"
+fi
+# Checks the metainfo together with the desktop entry and icons it refers to.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "package checks passed"
