@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace settings {
@@ -42,11 +43,17 @@ int digitValue(char c) {
     return 99;
 }
 
-// Digits of a radix prefix; a long run simply grows to infinity.
-double integer(Cursor& in, int base) {
-    double value = 0;
-    for (int d; (d = digitValue(in.peek())) < base; in.next()) value = value * base + d;
-    return value;
+// The digits after &H or &O. Such a number is an Integer while it fits 16
+// bits and a Long while it fits 32, both two's complement, so &HFFFF is -1
+// and &H10000 is 65536; a wider one overflows.
+double radixInteger(Cursor& in, int base) {
+    constexpr std::uint64_t longMax = 0xFFFF'FFFF;
+    std::uint64_t value = 0;
+    for (int d; (d = digitValue(in.peek())) < base; in.next())
+        if (value <= longMax) value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+    if (value > longMax) return HUGE_VAL;
+    if (value <= 0xFFFF) return static_cast<std::int16_t>(value);
+    return static_cast<std::int32_t>(value);
 }
 
 void appendDigits(Cursor& in, std::string& out) {
@@ -109,8 +116,8 @@ double decimal(Cursor& in) {
 double val(std::string_view text) {
     Cursor in(text);
     if (!in.take('&')) return decimal(in);
-    if (in.take('H')) return integer(in, 16);
-    if (in.take('O')) return integer(in, 8);
+    if (in.take('H')) return radixInteger(in, 16);
+    if (in.take('O')) return radixInteger(in, 8);
     return 0;
 }
 

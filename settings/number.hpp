@@ -8,7 +8,8 @@ namespace settings {
 // that a hand-edited file loads as it always has: blanks, tabs and line feeds
 // are skipped wherever they stand ("1 2" is 12); an optional sign, decimal
 // point and exponent (E or D); &H and &O introduce hexadecimal and octal
-// integers. Reading stops at the first byte that cannot continue the number;
+// integers, 16-bit while they fit and then 32-bit, two's complement (&HFFFF
+// is -1). Reading stops at the first byte that cannot continue the number;
 // no number at all gives 0. Overflow gives an infinity, never an error.
 double val(std::string_view text);
 

@@ -63,16 +63,40 @@ std::error_code writeAll(int fd, std::string_view bytes) {
     return {};
 }
 
+// Only a regular file is a settings file: anything else in its place (a
+// folder, a device, a FIFO) is left alone.
+std::error_code readRegularFile(int fd, std::string& text) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return lastError();
+    if (S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::operation_not_supported);
+    char chunk[16384];
+    for (;;) {
+        const auto got = ::read(fd, chunk, sizeof chunk);
+        if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
+        else if (got == 0) return {};
+        else if (errno != EINTR) return lastError();
+    }
+}
+
 // A fresh file beside `target`, made exclusively so that it can never be a
 // file (or a link) that someone else prepared. Returns -1 with errno set.
 int createTemporary(const fs::path& target, fs::path& temporary) {
     const auto stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The new file takes the old one's permissions, and its owner and group
+// where the system allows (a failure there leaves them the saver's own).
+std::error_code keepOwnerAndMode(int fd, const struct stat& old) {
+    static_cast<void>(::fchown(fd, old.st_uid, old.st_gid));
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return lastError();
+    return {};
 }
 
 // Makes the rename itself durable. The new file is already in place, so a
@@ -97,22 +121,14 @@ Profile::Profile(std::string_view text) {
 
 Profile Profile::load(const fs::path& file, std::error_code& error) {
     error.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the file's place cannot hang the start.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) error = lastError();
         return {};
     }
     std::string text;
-    char chunk[16384];
-    for (;;) {
-        const auto got = ::read(fd, chunk, sizeof chunk);
-        if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
-        else if (got == 0) break;
-        else if (errno != EINTR) {
-            error = lastError();
-            break;
-        }
-    }
+    error = readRegularFile(fd, text);
     ::close(fd);
     return error ? Profile() : Profile(text);
 }
@@ -140,7 +156,7 @@ std::optional<std::size_t> Profile::findKey(const Section& section, std::string_
 std::size_t Profile::read(std::string_view section, std::string_view key, std::string_view fallback,
                           std::span<char> buffer) const {
     if (buffer.empty()) return 0;
-    auto value = fallback;
+    auto value = fallback.substr(0, fallback.find_last_not_of(' ') + 1);  // as Windows trims it
     if (const auto found = findSection(section))
         if (const auto line = findKey(*found, key)) value = parse(lines_[*line].body).value;
     const auto size = std::min(value.size(), buffer.size() - 1);
@@ -189,15 +205,18 @@ std::error_code Profile::save(const fs::path& file) const {
     std::error_code error;
     auto target = file;
     // Write where a link points, so that the link itself survives.
-    if (fs::is_symlink(file, error)) target = fs::weakly_canonical(file, error);
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) target = fs::weakly_canonical(file, error);
     if (error) return error;
 
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
+    // A read-only settings file stays as it is, as on Windows.
+    if (existed && ::access(target.c_str(), W_OK) != 0) return lastError();
     fs::path temporary;
     const int fd = createTemporary(target, temporary);
     if (fd < 0) return lastError();
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) error = lastError();
+    if (existed) error = keepOwnerAndMode(fd, old);
     if (!error) error = writeAll(fd, text());
     if (!error && ::fsync(fd) != 0) error = lastError();
     if (::close(fd) != 0 && !error) error = lastError();

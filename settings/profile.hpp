@@ -25,13 +25,15 @@ public:
     explicit Profile(std::string_view text);
 
     // The document of `file`; a missing file is an empty one. Any other
-    // failure to read sets `error` and gives an empty document.
+    // failure to read, or a folder, device or FIFO in the file's place, sets
+    // `error` and gives an empty document.
     static Profile load(const std::filesystem::path& file, std::error_code& error);
 
     // Copies the value of `key` in `section`, or `fallback` when the section
     // or key is absent, into `buffer` with a terminating NUL, cut to
-    // buffer.size() - 1 bytes. Returns the number of bytes copied before the
-    // NUL. An empty buffer receives nothing.
+    // buffer.size() - 1 bytes; `fallback` loses its trailing blanks. Returns
+    // the number of bytes copied before the NUL. An empty buffer receives
+    // nothing.
     std::size_t read(std::string_view section, std::string_view key, std::string_view fallback,
                      std::span<char> buffer) const;
 
@@ -49,9 +51,9 @@ public:
 
     // Replaces `file` atomically: the new bytes go to a fresh temporary file
     // in the same folder, flushed to disk and renamed over the old one, which
-    // keeps its permissions; a symbolic link is followed, not replaced. On
-    // any failure the old file stays whole, the temporary is removed, and the
-    // error is returned.
+    // keeps its permissions; a symbolic link is followed, not replaced. A file
+    // without write permission is not replaced. On any failure the old file
+    // stays whole, the temporary is removed, and the error is returned.
     std::error_code save(const std::filesystem::path& file) const;
 
 private:

@@ -41,12 +41,21 @@ double storedNumber(const Profile& profile, const char* key) {
     return val(buffer.data());
 }
 
-// The item numbered x when lo < x < hi. A hand-edited fraction rounds half to
-// even; when that lands outside the range the fallback is used, so that the
-// number kept always names a menu item.
+// Half to even, whatever the floating-point rounding mode is.
+double roundHalfEven(double x) {
+    const double down = std::floor(x);
+    const double fraction = x - down;
+    if (fraction != 0.5) return std::round(x);
+    return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+// The stored number x as a menu item numbered lo+1 .. hi-1. A hand-edited
+// fraction that passes the range test is rounded half to even; when that
+// names no item the fallback is taken, as the window's fallback command
+// would, so that the number kept and the check mark shown always agree.
 int item(double x, int lo, int hi, int fallback) {
     if (!(x > lo && x < hi)) return fallback;
-    const double rounded = std::nearbyint(x);  // half to even in the default rounding mode
+    const double rounded = roundHalfEven(x);
     return rounded > lo && rounded < hi ? static_cast<int>(rounded) : fallback;
 }
 
@@ -96,7 +105,8 @@ bool SaveSettings(const fs::path& iniPath, int lng1, int col1, int pict1) {
         error = makeFolders(iniPath.parent_path());
     }
     if (!error) error = profile.save(iniPath);
-    if (error) std::cerr << "Stakari: could not save the settings to " << iniPath << ": " << error.message() << '\n';
+    if (error)
+        std::cerr << "Stakari: the settings were not saved to " << iniPath.string() << ": " << error.message() << '\n';
     return !error;
 }
 

@@ -10,6 +10,8 @@ struct Choices {
     int lngOfs = 0;
     int colCount = 5;
     int pictMode = 2;
+
+    bool operator==(const Choices&) const = default;
 };
 
 // The settings file: $WinDir/Stakari.ini when WinDir is set (and not empty),

@@ -1,0 +1,296 @@
+// Loading and saving the player's choices and the records table.
+
+#include "settings/settings.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "scratch.hpp"
+
+namespace settings {
+void PrintTo(const Choices& c, std::ostream* out) {
+    *out << "{lngOfs " << c.lngOfs << ", colCount " << c.colCount << ", pictMode " << c.pictMode << '}';
+}
+}  // namespace settings
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings::Choices;
+using settings::LoadSettings;
+using settings::SaveSettings;
+using namespace settings_test;
+using namespace std::string_literals;
+
+// What the first save writes where there was no file: Colors 5, Picture 2,
+// Lang 0 and the fifty records entries.
+const std::string freshFile = R"([Settings]
+Colors=5
+Picture=2
+Lang=0
+[Records Table 3]
+1=Ubo,150000
+2=Ubo,150000
+3=Ubo,150000
+4=Ubo,150000
+5=Ubo,150000
+6=Ubo,150000
+7=Ubo,150000
+8=Ubo,150000
+9=Ubo,150000
+10=Ubo,150000
+[Records Table 4]
+1=Ubo,150000
+2=Ubo,150000
+3=Ubo,150000
+4=Ubo,150000
+5=Ubo,150000
+6=Ubo,150000
+7=Ubo,150000
+8=Ubo,150000
+9=Ubo,150000
+10=Ubo,150000
+[Records Table 5]
+1=Ubo,150000
+2=Ubo,150000
+3=Ubo,150000
+4=Ubo,150000
+5=Ubo,150000
+6=Ubo,150000
+7=Ubo,150000
+8=Ubo,150000
+9=Ubo,150000
+10=Ubo,150000
+[Records Table 6]
+1=Ubo,150000
+2=Ubo,150000
+3=Ubo,150000
+4=Ubo,150000
+5=Ubo,150000
+6=Ubo,150000
+7=Ubo,150000
+8=Ubo,150000
+9=Ubo,150000
+10=Ubo,150000
+[Records Table 7]
+1=Ubo,150000
+2=Ubo,150000
+3=Ubo,150000
+4=Ubo,150000
+5=Ubo,150000
+6=Ubo,150000
+7=Ubo,150000
+8=Ubo,150000
+9=Ubo,150000
+10=Ubo,150000
+)";
+
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+std::string records(int colors, const char* ranks) {
+    std::string text = "[Records Table " + std::to_string(colors) + "]\n";
+    for (const char* r = ranks; *r; ++r) text += std::to_string(*r == '0' ? 10 : *r - '0') + "=Ubo,150000\n";
+    return text;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    const fs::path ini = folder / "Stakari.ini";
+};
+
+TEST_F(SettingsFile, WithoutAFileLoadsTheDefaultsAndCreatesNothing) {
+    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_EQ(listFolder(folder.path()), "");
+}
+
+TEST_F(SettingsFile, StoredValuesLoadAsTheMenuWillShowThem) {
+    struct Row {
+        std::string settings;  // the lines of section "Settings"
+        Choices loaded;
+    };
+    const Row rows[] = {
+        {"Colors=2", {0, 5, 2}}, {"Colors=3", {0, 3, 2}}, {"Colors=7", {0, 7, 2}}, {"Colors=8", {0, 5, 2}},
+        {"Colors=7abc", {0, 7, 2}}, {"Colors=abc", {0, 5, 2}}, {"Colors=", {0, 5, 2}},
+        {"Colors=-4", {0, 5, 2}}, {"Colors=&H6", {0, 6, 2}}, {"Colors=\" 4 \"", {0, 4, 2}},
+        {"Colors = 4  ", {0, 4, 2}}, {"COLORS=4", {0, 4, 2}}, {"Colors=4e0", {0, 4, 2}},
+        // a value is read from its first 49 characters only: 48 zeros and "3", not 37
+        {"Colors=" + std::string(48, '0') + "37" + std::string(10, 'x'), {0, 3, 2}},
+        {"Colors=" + std::string(49, '0') + "4", {0, 5, 2}},
+        {"Picture=0", {0, 5, 2}}, {"Picture=1", {0, 5, 1}}, {"Picture=10", {0, 5, 10}},
+        {"Picture=11", {0, 5, 2}}, {"Picture=zz", {0, 5, 2}},
+        {"Lang=0", {0, 5, 2}}, {"Lang=1", {0, 5, 2}}, {"Lang=30", {30, 5, 2}}, {"Lang=31", {0, 5, 2}},
+        {"Lang=30.0", {30, 5, 2}}, {"Lang=29.5", {0, 5, 2}}, {"Lang=-30", {0, 5, 2}}, {"Lang=&H1E", {30, 5, 2}},
+        // fractions in range round half to even; one that rounds onto no item takes the default
+        {"Colors=6.5", {0, 6, 2}}, {"Colors=3.5", {0, 4, 2}}, {"Colors=4.4999", {0, 4, 2}},
+        {"Colors=2.6", {0, 3, 2}}, {"Colors=2.5", {0, 5, 2}}, {"Colors=7.5", {0, 5, 2}}, {"Colors=7.4", {0, 7, 2}},
+        {"Picture=0.5", {0, 5, 2}}, {"Picture=0.51", {0, 5, 1}}, {"Picture=1.5", {0, 5, 2}},
+        {"Picture=2.5", {0, 5, 2}}, {"Picture=9.5", {0, 5, 10}}, {"Picture=10.5", {0, 5, 10}},
+        {"Picture=10.6", {0, 5, 2}},
+        // all three, and the first of two keys
+        {"Lang=30\nPicture=9\nColors=6", {30, 6, 9}},
+        {"Colors=3\nColors=4", {0, 3, 2}},
+    };
+    for (const auto& row : rows) {
+        writeFile(ini, "[Settings]\n" + row.settings + "\n");
+        EXPECT_EQ(LoadSettings(ini), row.loaded) << row.settings;
+    }
+}
+
+TEST_F(SettingsFile, OnlyTheSettingsSectionCounts) {
+    writeFile(ini, "Colors=3\n[Records Table 3]\nColors=4\nLang=30\n1=Someone,999\n[Settings2]\nColors=6\n");
+    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+}
+
+TEST_F(SettingsFile, FirstSaveWritesTheWholeFile) {
+    EXPECT_TRUE(SaveSettings(ini, 0, 5, 2));
+    EXPECT_EQ(readFile(ini), freshFile);
+    EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
+}
+
+TEST_F(SettingsFile, SavedChoicesLoadBackAndASecondSaveChangesNothingMore) {
+    ASSERT_TRUE(SaveSettings(ini, 30, 3, 10));
+    const std::string first = readFile(ini);
+    EXPECT_EQ(first.substr(0, 41), "[Settings]\nColors=3\nPicture=10\nLang=30\n[R");
+    EXPECT_EQ(LoadSettings(ini), (Choices{30, 3, 10}));
+    ASSERT_TRUE(SaveSettings(ini, 30, 3, 10));
+    EXPECT_EQ(readFile(ini), first);
+}
+
+TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds) {
+    writeFile(ini, crlf("; Stakari settings\n"
+                        "[Sound]\n"
+                        "Volume = 7\n"
+                        "\n"
+                        "[settings]\n"
+                        "  colors = 3 \t\n"
+                        "Extra=keep me\n"
+                        "; the end of settings\n"
+                        "\n"
+                        "[Records Table 3]\n"
+                        "1=Someone,999\n"
+                        "11=Beyond the table\n"
+                        "[Records Table 5]\n"
+                        "3 = \"Old\" \n"
+                        "[Other]\n"
+                        "Lang=1"));
+    EXPECT_EQ(LoadSettings(ini), (Choices{0, 3, 2}));
+    ASSERT_TRUE(SaveSettings(ini, 30, 6, 4));
+    EXPECT_EQ(readFile(ini), crlf("; Stakari settings\n"
+                                  "[Sound]\n"
+                                  "Volume = 7\n"
+                                  "\n"
+                                  "[settings]\n"
+                                  "colors=6\n"
+                                  "Extra=keep me\n"
+                                  "Picture=4\n"
+                                  "Lang=30\n"
+                                  "; the end of settings\n"
+                                  "\n"
+                                  "[Records Table 3]\n"
+                                  "1=Ubo,150000\n"
+                                  "11=Beyond the table\n"
+                                  "2=Ubo,150000\n3=Ubo,150000\n4=Ubo,150000\n5=Ubo,150000\n6=Ubo,150000\n"
+                                  "7=Ubo,150000\n8=Ubo,150000\n9=Ubo,150000\n10=Ubo,150000\n"
+                                  "[Records Table 5]\n"
+                                  "3=Ubo,150000\n"
+                                  "1=Ubo,150000\n2=Ubo,150000\n4=Ubo,150000\n5=Ubo,150000\n6=Ubo,150000\n"
+                                  "7=Ubo,150000\n8=Ubo,150000\n9=Ubo,150000\n10=Ubo,150000\n"
+                                  "[Other]\n"
+                                  "Lang=1\n" +
+                                  records(4, "1234567890") + records(6, "1234567890") + records(7, "1234567890")));
+    EXPECT_EQ(LoadSettings(ini), (Choices{30, 6, 4}));
+}
+
+TEST_F(SettingsFile, SaveMakesTheMissingFoldersPrivate) {
+    const fs::path nested = folder / "config" / "deeper" / "Stakari.ini";
+    EXPECT_TRUE(SaveSettings(nested, 0, 5, 2));
+    EXPECT_EQ(readFile(nested), freshFile);
+    EXPECT_EQ(fs::status(folder / "config").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "config" / "deeper").permissions(), fs::perms::owner_all);
+}
+
+TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile) {
+    const std::string old = "[Settings]\nColors=3\n; mine\n";
+    writeFile(ini, old);
+    ::testing::internal::CaptureStderr();
+    bool saved = true;
+    {
+        const FileSizeLimit fullDisk(100);
+        saved = SaveSettings(ini, 0, 7, 2);
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(ini), old);
+    EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
+    EXPECT_NE(report.find(ini.string()), std::string::npos) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+}
+
+TEST_F(SettingsFile, SaveIntoAFolderThatIsAFileFails) {
+    writeFile(folder / "plain", "not a folder");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveSettings(folder / "plain" / "Stakari.ini", 0, 5, 2));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Stakari.ini"), std::string::npos);
+    EXPECT_EQ(readFile(folder / "plain"), "not a folder");
+}
+
+TEST_F(SettingsFile, SaveIntoAReadOnlyFolderFails) {
+    if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
+    writeFile(ini, "[Settings]\nColors=3\n");
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveSettings(ini, 0, 5, 2));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Stakari.ini"), std::string::npos);
+    EXPECT_EQ(readFile(ini), "[Settings]\nColors=3\n");
+}
+
+TEST_F(SettingsFile, AnUnreadableFileLoadsTheDefaultsAndIsNotReplaced) {
+    fs::create_directory(ini);
+    writeFile(ini / "Colors=3", "");
+    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveSettings(ini, 0, 5, 2));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::is_directory(ini));
+    EXPECT_EQ(listFolder(ini), "Colors=3");
+}
+
+TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave) {
+    const std::string damaged = "\x7F" "ELF\0\x01\x02\n[Sett\xFFings]\r\r\n=\n[\n]]Colors=3\0"s;
+    writeFile(ini, damaged);
+    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+    ASSERT_TRUE(SaveSettings(ini, 0, 5, 2));
+    EXPECT_EQ(readFile(ini), damaged + "\n" + freshFile);
+}
+
+TEST(SettingsPath, IsInWinDirWhenSetElseInTheUsersConfigFolder) {
+    using Env = std::optional<std::string>;
+    struct Row {
+        Env winDir, configHome, home;
+        const char* path;
+    };
+    const Row rows[] = {
+        {"/win", "/xdg", "/home/p", "/win/Stakari.ini"},
+        {"/win/", std::nullopt, std::nullopt, "/win/Stakari.ini"},
+        {"", "/xdg", "/home/p", "/xdg/Stakari.ini"},
+        {std::nullopt, "/xdg", "/home/p", "/xdg/Stakari.ini"},
+        {std::nullopt, std::nullopt, "/home/p", "/home/p/.config/Stakari.ini"},
+        {std::nullopt, "", "/home/p", "/home/p/.config/Stakari.ini"},
+        {std::nullopt, "relative", "/home/p", "/home/p/.config/Stakari.ini"},
+    };
+    for (const auto& row : rows) {
+        const EnvVar winDir("WinDir", row.winDir), configHome("XDG_CONFIG_HOME", row.configHome),
+            home("HOME", row.home);
+        EXPECT_EQ(settings::iniPath(), fs::path(row.path)) << row.path;
+    }
+}
+
+}  // namespace
