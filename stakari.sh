@@ -10,7 +10,7 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 play_packages=(fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
-               desktop-file-utils appstream dpkg-dev file)
+               desktop-file-utils appstream dpkg-dev file python3)
 
 ensure_packages() {
     local missing=()

@@ -13,6 +13,7 @@
 
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
+#include "ui/accessibility.hpp"
 #include "ui/fonts.hpp"
 #include "ui/label_button.hpp"
 #include "ui/playfield.hpp"
@@ -79,6 +80,7 @@ Form1::Form1(EventPump& pump, std::filesystem::path iniPath, QWidget* parent)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    installAccessibility();
     buildControls();
     buildMenus();
     setWindowIcon(QIcon(pictures_.bmp1));
@@ -115,7 +117,7 @@ void Form1::buildControls()
                                     QColor(255, 0, 255), 12, true);
     Label2->onClick = [this] { pauseCommand(); };
     Label2->setEnabled(false);
-    MyPoint = makeLabel(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
+    MyPoint = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
                         true);
     Label3 = makeLabel(client, "Label3", {3120, 1080, 510, 195}, QStringLiteral("Очки:"), QColor(0, 192, 0), 8.25,
                        false);
@@ -128,6 +130,7 @@ void Form1::buildControls()
     Label5->hide();
     Speed = makeLabel(client, "Speed", {4080, 1440, 975, 375}, QStringLiteral("1"), QColor(192, 0, 0), 12, true);
     Speed->hide();
+    nameForAssistiveTechnology();
     Picture1->setFocus();
 }
 
@@ -294,8 +297,17 @@ void Form1::SetLang()
     Label3->adjustSize();
     Label5->setText(text(127));
     Label5->adjustSize();
+    nameForAssistiveTechnology();
     const QRect speed = lngOfs_ == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
     Speed->setGeometry(speed);
+}
+
+void Form1::nameForAssistiveTechnology()
+{
+    const bool russian = lngOfs_ == 0;
+    Picture1->setAccessibleName(russian ? QStringLiteral("Игровое поле") : QStringLiteral("Playfield"));
+    Label4->setAccessibleName(russian ? QStringLiteral("Следующая фигура") : QStringLiteral("Next piece"));
+    MyPoint->setAccessibleName(russian ? QStringLiteral("Очки") : QStringLiteral("Score"));
 }
 
 void Form1::SetSettings(int lng1, int col1, int pict1)
@@ -397,7 +409,11 @@ void Form1::ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCod
     }
 }
 
-void Form1::ShowScore(const std::string& score) { MyPoint->setText(QString::fromStdString(score)); }
+void Form1::ShowScore(const std::string& score)
+{
+    MyPoint->setText(QString::fromStdString(score));
+    announceScore(MyPoint);
+}
 void Form1::ShowSpeed(const std::string& speed) { Speed->setText(QString::fromStdString(speed)); }
 
 void Form1::SetRunning(bool running)

@@ -23,6 +23,7 @@ class QMenu;
 namespace ui {
 
 class LabelButton;
+class ScoreLabel;
 class Playfield;
 class fAbout;
 struct Sprite;
@@ -80,7 +81,7 @@ public:
     std::array<QLabel*, 3> pre{};
     LabelButton* Label1 = nullptr;
     LabelButton* Label2 = nullptr;
-    QLabel* MyPoint = nullptr;
+    ScoreLabel* MyPoint = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Speed = nullptr;
@@ -119,6 +120,7 @@ private:
     void Load();
     void SetObj(Sprite& sprite, float objLeft, float objTop, core::ColorCode objColor);
     void showStartStop(bool running);
+    void nameForAssistiveTechnology();  // in the current language
     QString text(int russianId) const;
     Sprite& sprite(core::SpriteRef ref) const;
     Sprite& sprite(const std::string& name) const;

@@ -1,5 +1,6 @@
 #pragma once
-// A label that works as a button: a click (press and release on it) runs its command.
+// Labels with a part to play: a label that works as a button, where a click
+// (press and release on it) runs its command, and the score display.
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,6 +10,8 @@
 namespace ui {
 
 class LabelButton final : public QLabel {
+    Q_OBJECT  // a class name of its own, for its accessible interface
+
 public:
     using QLabel::QLabel;
     std::function<void()> onClick;
@@ -24,6 +27,14 @@ protected:
 
 private:
     bool pressed_ = false;
+};
+
+// The score display: a label whose accessible value is the score it shows.
+class ScoreLabel final : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
 };
 
 }  // namespace ui

@@ -1,0 +1,68 @@
+// What assistive technology sees: named controls, buttons that press, and the
+// score as the score label's value.
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QLabel>
+
+#include "ui/label_button.hpp"
+#include "ui/playfield.hpp"
+#include "ui_test.hpp"
+
+namespace uitest {
+namespace {
+
+class Accessibility : public WindowTest {};
+
+QString accessibleText(QObject* object, QAccessible::Text t)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(t) : QStringLiteral("<none>");
+}
+
+TEST_F(Accessibility, NamesTheControlsInTheCurrentLanguage)
+{
+    const std::pair<QObject*, const char*> russian[] = {
+        {form_->Picture1, "Игровое поле"}, {form_->Label4, "Следующая фигура"}, {form_->MyPoint, "Очки"},
+        {form_->Label1, "Старт"},          {form_->Label2, "Пауза"},
+    };
+    for (const auto& [control, name] : russian) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
+
+    form_->englishCommand();
+    const std::pair<QObject*, const char*> english[] = {
+        {form_->Picture1, "Playfield"}, {form_->Label4, "Next piece"}, {form_->MyPoint, "Score"},
+        {form_->Label1, "Start"},       {form_->Label2, "Pause"},
+    };
+    for (const auto& [control, name] : english) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
+}
+
+TEST_F(Accessibility, TheScoresValueFollowsTheScore)
+{
+    EXPECT_EQ(accessibleText(form_->MyPoint, QAccessible::Value), "000000");
+    form_->ShowScore("001600");
+    EXPECT_EQ(accessibleText(form_->MyPoint, QAccessible::Value), "001600");
+}
+
+TEST_F(Accessibility, LabelButtonsAreButtonsThatPress)
+{
+    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(form_->Label1);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->role(), QAccessible::Button);
+    ASSERT_NE(start->actionInterface(), nullptr);
+
+    // Pressing Start runs a whole game: answer its game-over box.
+    QString overText;
+    answerNextBox([&](QWidget* box) { overText = boxText(box); });
+    start->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(overText, "Вот и приплыли!");
+
+    // Pause is unavailable while no game runs, and pressing it then opens no box.
+    QAccessibleInterface* pause = QAccessible::queryAccessibleInterface(form_->Label2);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->state().disabled);
+    pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace uitest
