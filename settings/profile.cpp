@@ -184,15 +184,18 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
     insert(last + 1, std::string(key) + "=" + std::string(value));
 }
 
-std::string_view Profile::lineEnd() const {
-    const auto ended = std::ranges::find_if(lines_, [](const Line& line) { return !line.end.empty(); });
-    return ended == lines_.end() ? "\n" : std::string_view(ended->end);
+// A new line ends as the nearest line above it that has an end (LF when
+// none has): the file's own style, and in a file of mixed line ends a lone
+// CR is never put before an LF that would join it into one CRLF.
+std::string Profile::lineEndAbove(std::size_t at) const {
+    for (auto i = at; i-- > 0;)
+        if (!lines_[i].end.empty()) return lines_[i].end;
+    return "\n";
 }
 
 void Profile::insert(std::size_t at, std::string body) {
-    const std::string end(lineEnd());
-    if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = end;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(body), end});
+    if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = lineEndAbove(at - 1);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(body), lineEndAbove(at)});
 }
 
 std::string Profile::text() const {

@@ -39,8 +39,8 @@ public:
 
     // Sets `key` in `section` to `value`: an existing key's line becomes
     // key=value in place; a new key goes after the last key of its section, a
-    // new section at the end of the file; new lines end as the file's first
-    // line does (LF in an empty file). Names and values must be expressible
+    // new section at the end of the file; a new line ends as the nearest
+    // line above it with an end (LF when there is none). Names and values must be expressible
     // in the format: no CR or LF; a section name without "]", a key name
     // without "=" that does not start with ";" or "["; no surrounding blanks
     // or tabs, and a value not wrapped in matching quotes.
@@ -68,7 +68,7 @@ private:
 
     std::optional<Section> findSection(std::string_view name) const;
     std::optional<std::size_t> findKey(const Section& section, std::string_view key) const;
-    std::string_view lineEnd() const;
+    std::string lineEndAbove(std::size_t at) const;
     void insert(std::size_t at, std::string body);  // a new line before index `at`
 
     std::vector<Line> lines_;

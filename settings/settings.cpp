@@ -69,6 +69,17 @@ std::error_code makeFolders(const fs::path& folder) {
     return {};
 }
 
+// The game's 53 writes, in their order: the three choices, then every
+// records entry, which always holds the one entry the game knows.
+void writeChoicesAndRecords(Profile& profile, int lng1, int col1, int pict1) {
+    profile.write("Settings", "Colors", std::to_string(col1));
+    profile.write("Settings", "Picture", std::to_string(pict1));
+    profile.write("Settings", "Lang", std::to_string(lng1));
+    for (int colors = 3; colors <= 7; ++colors)
+        for (int rank = 1; rank <= 10; ++rank)
+            profile.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
+}
+
 }  // namespace
 
 fs::path iniPath() {
@@ -96,12 +107,7 @@ bool SaveSettings(const fs::path& iniPath, int lng1, int col1, int pict1) {
     // sections would be lost.
     auto profile = Profile::load(iniPath, error);
     if (!error) {
-        profile.write("Settings", "Colors", std::to_string(col1));
-        profile.write("Settings", "Picture", std::to_string(pict1));
-        profile.write("Settings", "Lang", std::to_string(lng1));
-        for (int colors = 3; colors <= 7; ++colors)
-            for (int rank = 1; rank <= 10; ++rank)
-                profile.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
+        writeChoicesAndRecords(profile, lng1, col1, pict1);
         error = makeFolders(iniPath.parent_path());
     }
     if (!error) error = profile.save(iniPath);

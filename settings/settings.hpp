@@ -22,9 +22,10 @@ std::filesystem::path iniPath();
 // unreadable or out of range gives its default. Writes nothing.
 Choices LoadSettings(const std::filesystem::path& iniPath);
 
-// Writes the three settings and the fifty records entries; one atomic save.
-// A failure leaves the old file whole, is reported on standard error, and
-// returns false.
+// Writes the three settings and the fifty records entries, keeping every
+// other line of the file, in one atomic save; missing folders on the way are
+// made. A file that cannot be read is not replaced. A failure leaves the old
+// file whole, is reported in one line on standard error, and returns false.
 bool SaveSettings(const std::filesystem::path& iniPath, int lng1, int col1, int pict1);
 
 }  // namespace settings

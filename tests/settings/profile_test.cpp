@@ -136,6 +136,10 @@ TEST(ProfileWrite, ChangesOnlyWhatItMust) {
         {"[T]\r\nX=1", "S", "A", "1", "[T]\r\nX=1\r\n[S]\r\nA=1\r\n"},
         {"[T]\rX=1\r\r", "S", "A", "1", "[T]\rX=1\r\r[S]\rA=1\r"},
         {"; only a comment", "S", "A", "1", "; only a comment\n[S]\nA=1\n"},
+        // mixed line ends: a new line ends as the one before it, so no CR meets an LF
+        {"[T]\rX=1\r[S]\nA=1\n\n", "S", "B", "2", "[T]\rX=1\r[S]\nA=1\nB=2\n\n"},
+        {"[T]\nX=1\n[S]\rA=1\r\r", "S", "B", "2", "[T]\nX=1\n[S]\rA=1\rB=2\r\r"},
+        {"[T]\r\n[S]\nA=1", "S", "B", "2", "[T]\r\n[S]\nA=1\nB=2\n"},
     };
     for (const auto& [before, section, key, value, after] : cases) {
         Profile profile(before);
