@@ -9,9 +9,9 @@ set -euo pipefail
 build_dir=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-fuzzer=$(cd "$build_dir" 2>/dev/null && pwd)/fuzz/fuzz_profile
-if [ ! -x "$fuzzer" ]; then
-    echo "fuzz/run.sh: no fuzzer at $fuzzer (configure with -DSTAKARI_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)" >&2
+fuzzer=$(cd "$build_dir" 2>/dev/null && pwd)/fuzz/fuzz_profile || true
+if [ ! -d "$build_dir" ] || [ ! -x "$fuzzer" ]; then
+    echo "fuzz/run.sh: no fuzzer at $build_dir/fuzz/fuzz_profile (configure with -DSTAKARI_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)" >&2
     exit 2
 fi
 
@@ -20,7 +20,7 @@ cp -R "$here/corpus/profile" "$work/corpus"
 mkdir "$work/findings"
 
 status=0
-(cd "$work" && "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+(cd "$work" && "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -dict="$here/profile.dict" -artifact_prefix="$work/findings/" -print_final_stats=1 \
     corpus) >"$work/log" 2>&1 || status=$?
 
