@@ -200,7 +200,7 @@ void Profile::insert(std::size_t at, std::string body) {
 
 std::string Profile::text() const {
     std::string text;
-    for (const auto& line : lines_) text += line.body + line.end;
+    for (const auto& line : lines_) text.append(line.body).append(line.end);
     return text;
 }
 
