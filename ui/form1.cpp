@@ -9,8 +9,6 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include <iostream>
-
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
@@ -345,8 +343,7 @@ void Form1::aboutCommand()
 void Form1::exitCommand()
 {
     if (ended_) return;
-    if (!settings::SaveSettings(iniPath_, lngOfs_, game_.colCount, pictMode_))
-        std::cerr << "stakari: the settings were not saved\n";
+    settings::SaveSettings(iniPath_, lngOfs_, game_.colCount, pictMode_);  // reports its own failure
     game_.RequestEnd();
 }
 
