@@ -1,0 +1,61 @@
+#pragma once
+// A game on the fake view. Its generator makes every piece blue, green, cyan
+// from top to bottom, so pieces stacked in one column never clear: with no
+// input the first four fill column 3 and the fifth ends the game.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/game.hpp"
+#include "fake_view.hpp"
+
+namespace stakari_test {
+
+constexpr core::ColorCode kBlue = 9, kGreen = 10, kCyan = 11, kRed = 12, kMagenta = 13, kYellow = 14;
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() { game.colCount = 7; }
+
+    // A running game with its first piece just made, outside the game loop;
+    // the log starts empty.
+    void spawnFirstPiece()
+    {
+        game.well.reset();
+        game.game = -1;
+        game.drawNextColors();
+        game.init();
+        view.clearLog();
+    }
+
+    // The calls from piece n's first AddBlock up to the next piece's.
+    std::vector<std::string> pieceLog(int piece) const
+    {
+        std::vector<std::string> entries;
+        int addBlocks = 0;
+        for (const std::string& entry : view.log()) {
+            if (entry.rfind("AddBlock ", 0) == 0) ++addBlocks;
+            const int current = (addBlocks + 2) / 3;
+            if (current == piece) entries.push_back(entry);
+            if (current > piece) break;
+        }
+        return entries;
+    }
+
+    static int countOf(const std::vector<std::string>& entries, std::string_view op)
+    {
+        int n = 0;
+        for (const std::string& entry : entries)
+            if (entry.compare(0, op.size(), op) == 0 && (entry.size() == op.size() || entry[op.size()] == ' ')) ++n;
+        return n;
+    }
+
+    FakeView view;
+    ScriptedRandom random{drawsFor({kBlue, kGreen, kCyan}, 7)};
+    core::Game game{view, random};
+};
+
+}  // namespace stakari_test

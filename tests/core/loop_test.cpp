@@ -1,0 +1,356 @@
+// The game loop and its input: the Start command, game over, the next game,
+// the fast drop, the pause box, Stop, a game begun inside a stopped one, keys
+// and clicks with no game or during a clearing pass, and the waits.
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "game_fixture.hpp"
+#include "well_setup.hpp"
+
+namespace stakari_test {
+namespace {
+
+using core::kKeyDown;
+using core::kKeyEscape;
+using core::kKeyLeft;
+using core::kKeyRight;
+using core::kKeySpace;
+using core::kKeyUp;
+
+const std::string kGameOver = "Вот и приплыли!";
+const std::string kPauseBox = "         Пауза ! ";
+
+std::size_t codePoints(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (const char byte : utf8)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+TEST_F(GameTest, StartShowsTheEmptyScoreAndTheFirstPieceDrawnBeforeTheReseed)
+{
+    random.play(drawsFor({kBlue, kGreen, kCyan, kRed, kMagenta, kYellow}, 7));
+    std::optional<bool> runningInFirstWait;
+    view.atPump(1, [&] { runningInFirstWait = game.running(); });
+    game.StartCommand();
+
+    const std::vector<std::string> start(view.log().begin(), view.log().begin() + 10);
+    EXPECT_EQ(start, (std::vector<std::string>{"ShowNext 9 10 11", "SetRunning 1", "ShowScore 000000", "ShowSpeed 1",
+                                               "ClearBlocks", "Clock", "ShowNext 12 13 14",
+                                               "AddBlock lbl1 1000 1000 11", "AddBlock lbl2 1000 500 10",
+                                               "AddBlock lbl3 1000 0 9"}));
+    const std::vector<std::string> firstDraws(random.trace().begin(), random.trace().begin() + 5);
+    EXPECT_EQ(firstDraws[0], "next");
+    EXPECT_EQ(firstDraws[2], "next");
+    EXPECT_EQ(firstDraws[3].rfind("seed ", 0), 0u) << "the first piece's colours come before the reseed";
+    EXPECT_EQ(firstDraws[4], "next");
+    EXPECT_EQ(runningInFirstWait, true);
+}
+
+struct LanguageCase {
+    int offset;
+    std::string gameOver;
+    std::string pauseBox;
+};
+
+class LanguageTest : public GameTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageTest, GameEndsWhenTheEntryIsBlockedAndTheLastPieceStays)
+{
+    view.setLanguageOffset(GetParam().offset);
+    int gameDuringBox = 0;
+    view.atNotify(1, [&] { gameDuringBox = game.game; });
+    game.StartCommand();
+
+    EXPECT_EQ(view.notices(), std::vector<std::string>{GetParam().gameOver});
+    EXPECT_EQ(gameDuringBox, -1) << "the box is shown while the game still runs";
+    const std::vector<std::string> end(view.log().end() - 3, view.log().end());
+    EXPECT_EQ(end, (std::vector<std::string>{"Text 129", "Notify " + GetParam().gameOver, "SetRunning 0"}));
+    EXPECT_FALSE(game.running());
+    EXPECT_EQ(view.running(), false);
+
+    // The fifth piece failed: its sprites stay in rows 1 to 3, in no grid.
+    for (int block = 0; block < 3; ++block) {
+        const std::string name = "lbl" + std::to_string(15 - block);
+        EXPECT_EQ(game.pieceName[block], name);
+        const Sprite* sprite = view.find(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->rect, (core::Rect{1000, core::cellTop(block + 1), 500, 500}));
+    }
+    EXPECT_EQ(wellProblems(game, view, besides({"lbl13", "lbl14", "lbl15"})), std::vector<std::string>{});
+    EXPECT_EQ(view.spriteCount(), 15u);
+}
+
+TEST_P(LanguageTest, SpaceShowsThePauseBoxAndTheFallGoesOnAfterIt)
+{
+    view.setLanguageOffset(GetParam().offset);
+    std::map<int, int> pumps;
+    view.onEveryPump([&](const PumpInfo& info) {
+        ++pumps[info.piece];
+        return false;
+    });
+    view.atFallStep(1, 2, 5, [&] { game.KeyDown(kKeySpace); });
+    std::array<int, 2> flagsDuringBox{};
+    view.atNotify(1, [&] {
+        flagsDuringBox = {game.game, game.notPause};
+        view.advance(30);  // the player takes a while to press OK
+    });
+    game.StartCommand();
+
+    ASSERT_EQ(view.notices().size(), 2u);
+    EXPECT_EQ(view.notices()[0], GetParam().pauseBox);
+    EXPECT_EQ(codePoints(view.notices()[0]), 17u);
+    EXPECT_EQ(flagsDuringBox, (std::array<int, 2>{-1, 0}));
+    // The held wait ends at once after the box; the piece falls on to its place.
+    EXPECT_EQ(pumps[1], 90);
+    EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
+    EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 34.45, 0.01);  // the box's sub-step waited in the box
+    EXPECT_EQ(game.well.cellName[3][12], "lbl1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest,
+                         ::testing::Values(LanguageCase{0, kGameOver, kPauseBox},
+                                           LanguageCase{30, "Game Over!", "         Pause ! "}),
+                         [](const auto& param) { return param.param.offset == 0 ? "Russian" : "English"; });
+
+// Column 3 filled from a row down while the first piece falls: where the first
+// piece lands, and how many pieces are made before the entry is blocked.
+struct BlockedEntryCase {
+    int filledFrom;
+    int topRow;  // of the last piece that landed
+    int pieces;  // made in the game, the failed one included
+};
+
+class BlockedEntryTest : public GameTest, public ::testing::WithParamInterface<BlockedEntryCase> {};
+
+TEST_P(BlockedEntryTest, AnyOccupiedEntryCellEndsTheGame)
+{
+    const BlockedEntryCase& c = GetParam();
+    view.atFallStep(1, 1, 1, [&] {
+        for (int row = c.filledFrom; row <= 12; ++row) putBlock(game, view, 3, row, row % 2 ? kRed : kMagenta);
+    });
+    game.StartCommand();
+
+    EXPECT_EQ(view.spawnTimes().size(), static_cast<std::size_t>(c.pieces));
+    EXPECT_EQ(view.notices(), std::vector<std::string>{kGameOver});
+    const int landed = c.pieces - 1;
+    for (int block = 0; block < 3; ++block)
+        EXPECT_EQ(game.well.cellName[3][c.topRow + block], "lbl" + std::to_string(3 * landed - block));
+    // Nothing was overwritten: every block keeps its sprite, only the failed piece is extra.
+    const std::set<std::string> failed(game.pieceName.begin(), game.pieceName.end());
+    EXPECT_EQ(wellProblems(game, view, besides(failed)), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BlockedEntryTest,
+                         ::testing::Values(BlockedEntryCase{7, 1, 3},   // lands at once in rows 1-3
+                                           BlockedEntryCase{5, 2, 2}, BlockedEntryCase{6, 3, 2}),
+                         [](const auto& param) { return "TopInRow" + std::to_string(param.param.topRow); });
+
+TEST_F(GameTest, NextStartClearsTheFieldAndNamesGoOnCounting)
+{
+    game.StartCommand();
+    view.clearLog();
+    std::vector<std::string> spritesInFirstWait;
+    Picture wellInFirstWait;
+    view.atFallStep(6, 1, 1, [&] {
+        for (const Sprite& sprite : view.sprites()) spritesInFirstWait.push_back(sprite.name);
+        wellInFirstWait = pictureOf(game, 12);
+    });
+    game.StartCommand();
+
+    EXPECT_EQ(spritesInFirstWait, (std::vector<std::string>{"lbl16", "lbl17", "lbl18"}));
+    EXPECT_EQ(wellInFirstWait, Picture(12, "......"));
+    const auto clear = std::find(view.log().begin(), view.log().end(), "ClearBlocks");
+    const auto spawn = std::find_if(view.log().begin(), view.log().end(),
+                                    [](const std::string& e) { return e.rfind("AddBlock", 0) == 0; });
+    EXPECT_LT(clear, spawn);
+}
+
+TEST_F(GameTest, DownDropsThePieceWithoutWaitsButDrawsEverySubStep)
+{
+    std::map<int, int> pumps;
+    view.onEveryPump([&](const PumpInfo& info) {
+        ++pumps[info.piece];
+        return false;
+    });
+    view.atFallStep(1, 2, 1, [&] { game.KeyDown(kKeyDown); });
+    game.StartCommand();
+
+    EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
+    EXPECT_EQ(pumps[1], 12) << "ten waits, then the one the key came in, which runs to its end";
+    EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 0.55, 0.001);
+    EXPECT_EQ(game.well.cellName[3][12], "lbl1");
+    // The next piece falls at the normal pace again.
+    EXPECT_EQ(pumps[2], 60);
+    EXPECT_NEAR(view.spawnTimes()[2] - view.spawnTimes()[1], 3.0, 0.001);
+}
+
+TEST_F(GameTest, StopDuringAFallEndsTheGameWithinTheFallStep)
+{
+    std::size_t stopAt = 0;
+    double stoppedAt = 0, boxAt = 0;
+    view.atFallStep(1, 3, 5, [&] {
+        game.StartCommand();
+        stopAt = view.log().size();
+        stoppedAt = view.elapsed();
+    });
+    view.atNotify(1, [&] { boxAt = view.elapsed(); });
+    game.StartCommand();
+
+    ASSERT_GT(stopAt, 0u);
+    EXPECT_EQ(view.log()[stopAt - 1], "SetRunning 0");
+    const std::vector<std::string> after(view.log().begin() + static_cast<std::ptrdiff_t>(stopAt), view.log().end());
+    EXPECT_EQ(countOf(after, "RefreshField"), 5) << "the fall step draws its last five sub-steps";
+    EXPECT_EQ(countOf(after, "AddBlock") + countOf(after, "RemoveBlock") + countOf(after, "Beep"), 0);
+    EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
+              (std::vector<std::string>{"Notify " + kGameOver, "SetRunning 0"}));
+    EXPECT_LT(boxAt - stoppedAt, 0.1);
+    EXPECT_FALSE(game.running());
+
+    // The sprites stay where the third fall step left them; the landing is recorded below.
+    for (int block = 0; block < 3; ++block) {
+        const std::string name = "lbl" + std::to_string(3 - block);
+        EXPECT_EQ(view.find(name)->rect, (core::Rect{1000, 1500.f + 500.f * static_cast<float>(block), 500, 500}));
+        EXPECT_EQ(game.well.cellName[3][10 + block], name);
+    }
+    EXPECT_EQ(pictureOf(game, 3), (Picture{"..A...", "..B...", "..C..."}));
+}
+
+TEST_F(GameTest, StartWhileAStoppedGameUnwindsPlaysANewGameThenTheOldOneEnds)
+{
+    view.atFallStep(1, 2, 1, [&] {
+        game.StartCommand();  // Stop
+        game.StartCommand();  // a new game, inside the stopped one's wait
+    });
+    std::vector<int> gameDuringBoxes;
+    view.onEveryNotify([&](const std::string&) { gameDuringBoxes.push_back(game.game); });
+    game.StartCommand();
+
+    EXPECT_EQ(view.notices(), (std::vector<std::string>{kGameOver, kGameOver}));
+    EXPECT_EQ(gameDuringBoxes, (std::vector<int>{-1, 0})) << "the new game is lost, the old one was stopped";
+    EXPECT_EQ(view.spawnTimes().size(), 6u);  // one piece of the old game, five of the new
+
+    const auto& log = view.log();
+    const auto first = std::find(log.begin(), log.end(), "Notify " + kGameOver);
+    const auto second = std::find(first + 1, log.end(), "Notify " + kGameOver);
+    ASSERT_NE(second, log.end());
+    const std::vector<std::string> between(first, second);
+    EXPECT_EQ(countOf(between, "RefreshField"), 9) << "the old fall step finishes without waiting";
+    EXPECT_EQ(countOf(between, "PumpEvents") + countOf(between, "AddBlock"), 0);
+    EXPECT_EQ(log.back(), "SetRunning 0");
+    EXPECT_EQ(view.faults(), std::vector<std::string>{});
+    EXPECT_FALSE(game.running());
+}
+
+struct IdleInputCase {
+    const char* name;
+    std::function<void(core::Game&)> input;
+};
+
+class IdleInputTest : public GameTest, public ::testing::WithParamInterface<IdleInputCase> {};
+
+TEST_P(IdleInputTest, DoesNothingWhileNoGameRuns)
+{
+    GetParam().input(game);
+    EXPECT_TRUE(view.log().empty());
+    EXPECT_EQ(game.notPause, 0);
+    EXPECT_FALSE(game.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, IdleInputTest,
+    ::testing::Values(IdleInputCase{"Up", [](core::Game& g) { g.KeyDown(kKeyUp); }},
+                      IdleInputCase{"Left", [](core::Game& g) { g.KeyDown(kKeyLeft); }},
+                      IdleInputCase{"Right", [](core::Game& g) { g.KeyDown(kKeyRight); }},
+                      IdleInputCase{"Down", [](core::Game& g) { g.KeyDown(kKeyDown); }},
+                      IdleInputCase{"Space", [](core::Game& g) { g.KeyDown(kKeySpace); }},
+                      IdleInputCase{"OtherKey", [](core::Game& g) { g.KeyDown('A'); }},
+                      IdleInputCase{"ClickOnTheBackground", [](core::Game& g) { g.ClickBackground(); }},
+                      IdleInputCase{"Rules", [](core::Game& g) {
+                                        g.init();
+                                        g.Dropping();
+                                        g.MoveDown();
+                                        g.MoveLeft();
+                                        g.MoveRight();
+                                        g.ChangeColor();
+                                        g.udal();
+                                        g.Sleep(1);
+                                    }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameTest, ClickOnTheBackgroundPausesARunningGame)
+{
+    view.atFallStep(1, 1, 3, [&] { game.ClickBackground(); });
+    game.StartCommand();
+    EXPECT_EQ(view.notices(), (std::vector<std::string>{kPauseBox, kGameOver}));
+}
+
+TEST_F(GameTest, LosingTheFocusPausesAlsoWithoutAGame)
+{
+    game.FocusLost();
+    EXPECT_EQ(view.notices(), std::vector<std::string>{kPauseBox});
+}
+
+TEST_F(GameTest, KeysAreIgnoredDuringAClearingPassEscapeIncluded)
+{
+    spawnFirstPiece();
+    game.rd1 = 6;
+    game.Bloking = 1;
+    const auto colors = game.pieceColor;
+    for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.KeyDown(key);
+
+    EXPECT_TRUE(view.log().empty());
+    EXPECT_EQ(game.clm1, 3);
+    EXPECT_EQ(game.pieceColor, colors);
+    EXPECT_EQ(game.notPause, 0);
+    EXPECT_FALSE(game.endRequested());
+}
+
+// --- Waits --------------------------------------------------------------------
+
+struct WaitCase {
+    double start;
+    double end;  // the clock when the wait is over
+};
+
+class WaitTest : public GameTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitTest, LastsItsTimeAlsoAcrossMidnight)
+{
+    view.setLateness(0);
+    view.setClock(GetParam().start);
+    game.game = -1;
+    game.Sleep(0.05);
+    EXPECT_NEAR(view.elapsed(), 0.05, 1e-9);
+    const double day = core::kSecondsPerDay;
+    const double offset = std::fmod(view.Clock() - GetParam().end + 1.5 * day, day) - 0.5 * day;
+    EXPECT_NEAR(offset, 0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, WaitTest,
+                         ::testing::Values(WaitCase{0, 0.05}, WaitCase{43200, 43200.05}, WaitCase{86399.9, 86399.95},
+                                           WaitCase{86399.95, 0}, WaitCase{86399.99, 0.04},
+                                           WaitCase{86399.9999, 0.0499}));
+
+TEST_F(GameTest, AFallThatCrossesMidnightKeepsItsPace)
+{
+    view.setClock(86399.9);
+    game.StartCommand();
+    EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 4.5, 0.001);
+}
+
+TEST_F(GameTest, WaitReturnsAtOnceWhenDroppingOrWithoutAGame)
+{
+    game.Sleep(0.05);  // no game
+    game.game = -1;
+    game.notPause = 1;
+    game.Sleep(0.05);
+    EXPECT_TRUE(view.log().empty());
+    EXPECT_EQ(view.elapsed(), 0);
+}
+
+}  // namespace
+}  // namespace stakari_test
