@@ -1,0 +1,357 @@
+# Shared helpers of the end-to-end tests, sourced by each test script.
+#
+# Every test gets a private X server without a window manager, private
+# settings, runtime and home folders, the real game started under them, its
+# windows found with xdotool, keys and clicks typed through XTEST as a person
+# would, and the playfield read back from screenshots. Everything is torn
+# down on exit, also when a check fails.
+#
+# The sourcing script sets GAME (the game binary) first; CLOSE_WINDOW (the
+# helper that sends WM_DELETE_WINDOW) where it closes windows.
+
+set -euo pipefail
+
+readonly CLIENT_HEIGHT=401    # the client area below the menu bar: 6015 twips
+readonly FIELD_WIDTH=205      # Picture1: 3075 x 6000 twips
+readonly FIELD_HEIGHT=400
+readonly LABEL1_CENTRE="292 12"  # Label1 (the Start label): 3720, 0, 1335 x 375 twips
+
+TEST_NAME=$(basename "$0" .sh)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/stakari-e2e.XXXXXX")
+CONFIG_DIR=$WORK/config
+INI=$CONFIG_DIR/Stakari.ini
+SHOT=$WORK/shot.png
+XVFB_PID=
+GAME_PID=
+GAME_STATUS=
+MAIN_WID=
+mkdir -p "$CONFIG_DIR" "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+
+fail() {
+    echo "FAIL ($TEST_NAME): $*" >&2
+    exit 1
+}
+
+step() { echo "-- $*"; }
+
+# On failure the last screenshot is kept next to the test's working folder
+# and the game's own output is shown, since the temporary folder goes away.
+cleanup() {
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        [ -f "$SHOT" ] && cp "$SHOT" "$PWD/$TEST_NAME.failure.png" 2>/dev/null &&
+            echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
+        [ -s "$WORK/game.log" ] && { echo "game output:" >&2; cat "$WORK/game.log" >&2; }
+    fi
+    stop_game
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap cleanup EXIT
+
+require_tools() {
+    local tool package
+    for tool in Xvfb:xvfb xdotool:xdotool import:imagemagick convert:imagemagick compare:imagemagick \
+        xprop:x11-utils xwininfo:x11-utils od:coreutils; do
+        package=${tool#*:}
+        tool=${tool%%:*}
+        command -v "$tool" >/dev/null || fail "$tool not found: apt-get install $package"
+    done
+    [ -x "${GAME:-}" ] || fail "the game binary '${GAME:-}' is missing"
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
+        sleep 0.05
+    done
+}
+
+# stays_false SECONDS COMMAND...: COMMAND fails all through SECONDS (a
+# decimal): for the few checks that something does not happen.
+stays_false() {
+    local micros
+    micros=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')
+    shift
+    local deadline=$((${EPOCHREALTIME/./} + micros))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+        ! "$@" || return 1
+        sleep 0.05
+    done
+}
+
+# The X server picks a free display itself (-displayfd), so tests run side by side.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_until 10 "the X server" test -s "$WORK/display"
+    export DISPLAY=:$(head -n 1 "$WORK/display")
+}
+
+# ---- the game ---------------------------------------------------------------
+
+start_game() {
+    GAME_STATUS=
+    env -u WinDir -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+        HOME="$WORK/home" XDG_CONFIG_HOME="$CONFIG_DIR" XDG_RUNTIME_DIR="$WORK/runtime" \
+        XDG_CACHE_HOME="$WORK/home/.cache" "$GAME" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    wait_until 20 "the main window" find_main_window
+    locate_playfield
+    focus "$MAIN_WID"
+}
+
+find_main_window() {
+    game_running || fail "the game ended during start-up"
+    MAIN_WID=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^Stakari$' 2>/dev/null | head -n 1)
+    [ -n "$MAIN_WID" ]
+}
+
+# Running, and not merely an exited child that waits to be reaped.
+game_running() {
+    local pid comm state
+    [ -n "$GAME_PID" ] && read -r pid comm state _ 2>/dev/null <"/proc/$GAME_PID/stat" && [ "$state" != Z ]
+}
+
+# wait_game_end SECONDS: the game must end by itself; sets GAME_STATUS.
+wait_game_end() {
+    wait_until "$1" "the game to end" game_ended
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
+    GAME_PID=
+}
+
+game_ended() { ! game_running; }
+
+stop_game() {
+    [ -n "$GAME_PID" ] || return 0
+    kill -KILL "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=
+}
+
+# The client area is the bottom of the window, below the menu bar. The
+# playfield's top edge is found in the screenshot, where the light menu bar
+# meets the dark starfield, and must agree with the client area's height.
+locate_playfield() {
+    eval "$(xdotool getwindowgeometry --shell "$MAIN_WID")"
+    WIN_X=$X WIN_Y=$Y WIN_WIDTH=$WIDTH WIN_HEIGHT=$HEIGHT
+    local expected=$((WIN_HEIGHT - CLIENT_HEIGHT))
+    [ "$expected" -ge 10 ] && [ "$expected" -le 60 ] ||
+        fail "window ${WIN_WIDTH}x$WIN_HEIGHT: no room for a menu bar above the ${CLIENT_HEIGHT}px client area"
+    wait_until 10 "the window to be drawn" playfield_edge_at "$expected"
+    CLIENT_X=$WIN_X CLIENT_Y=$((WIN_Y + expected))
+    FIELD_X=$CLIENT_X FIELD_Y=$CLIENT_Y
+}
+
+playfield_edge_at() {
+    shot
+    local edge
+    edge=$(rgb_rows "$WIN_X" "$WIN_Y" "$FIELD_WIDTH" 60 | awk '
+        { sum = 0; for (i = 1; i <= NF; i++) sum += $i; mean = sum / NF }
+        mean > 150 { light = 1 }
+        light && mean < 100 { print NR - 1; exit }')
+    [ "$edge" = "$1" ]
+}
+
+# ---- input ------------------------------------------------------------------
+
+# Without a window manager nothing gives Qt's window the focus: give it the
+# X focus; keys typed afterwards through XTEST reach it like real ones.
+focus() { xdotool windowfocus --sync "$1"; }
+
+press() { xdotool key --delay 40 "$@"; }
+
+# click_client X Y: a left click at a point of the main window's client area.
+click_client() {
+    xdotool mousemove --sync $((CLIENT_X + $1)) $((CLIENT_Y + $2)) click 1
+}
+
+# close_window WID: the close box, as a window manager sends it.
+close_window() { "$CLOSE_WINDOW" "$1" || fail "could not ask window $1 to close"; }
+
+# ---- windows ----------------------------------------------------------------
+
+# Visible top-level windows of the game other than the main window: boxes,
+# the About window and open menus.
+other_windows() {
+    local wid
+    for wid in $(xdotool search --onlyvisible --pid "$GAME_PID" --name '' 2>/dev/null); do
+        [ "$wid" != "$MAIN_WID" ] && xprop -id "$wid" WM_CLASS 2>/dev/null | grep -q '"Stakari"' && echo "$wid"
+    done
+    return 0
+}
+
+is_menu() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+
+# menus_open N: exactly N menus are open (a submenu is a menu of its own).
+menus_open() {
+    local wid count=0
+    for wid in $(other_windows); do is_menu "$wid" && count=$((count + 1)); done
+    [ "$count" -eq "$1" ]
+}
+menu_open() { ! menus_open 0; }
+
+# The title a window manager would show.
+title_of() { xdotool getwindowname "$1" 2>/dev/null; }
+
+# The window's own WM_NAME, which keeps an empty title empty.
+wm_name_of() { xprop -id "$1" -notype WM_NAME 2>/dev/null | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p'; }
+
+# find_box TITLE: prints the one open box (a modal window that is no menu)
+# whose title is TITLE; TITLE "" means an empty WM_NAME.
+find_box() {
+    local wid found=
+    for wid in $(other_windows); do
+        is_menu "$wid" && continue
+        if [ -z "$1" ]; then [ -z "$(wm_name_of "$wid")" ] || continue
+        else [ "$(title_of "$wid")" = "$1" ] || continue
+        fi
+        found=$wid
+    done
+    [ -n "$found" ] && echo "$found"
+}
+
+# wait_box TITLE: waits for the box and sets BOX to it.
+wait_box() {
+    BOX=
+    wait_until 10 "a box titled '$1'" box_found "$1"
+}
+box_found() { BOX=$(find_box "$1") && [ -n "$BOX" ]; }
+
+no_box_open() {
+    local wid
+    for wid in $(other_windows); do is_menu "$wid" || return 1; done
+}
+some_box_open() { ! no_box_open; }
+
+# answer_box KEY: the box in BOX gets the focus and the key; it must close.
+answer_box() {
+    focus "$BOX"
+    press "$1"
+    wait_until 5 "the box to close" window_gone "$BOX"
+}
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# ---- screenshots ------------------------------------------------------------
+
+shot() { import -window root "$SHOT"; }
+
+# rgb_rows X Y W H: the screenshot's pixels in a rectangle of the screen, one
+# line of r g b values per pixel row.
+rgb_rows() {
+    convert "$SHOT" -crop "$3x$4+$1+$2" +repage -alpha off -depth 8 rgb:- | od -An -v -tu1 -w$(($3 * 3))
+}
+
+# crop_client X Y W H FILE: a part of the client area as a picture.
+crop_client() {
+    convert "$SHOT" -crop "$3x$4+$((CLIENT_X + $1))+$((CLIENT_Y + $2))" +repage "$5"
+}
+
+# same_picture A B: the two pictures match pixel for pixel.
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+# read_field: a screenshot, then for each of the six columns of the well
+# ROWS[c], the number of pixel rows that show a block, and TOP[c], the first
+# of them (-1 if none). A block is a plain palette colour (each channel 0 or
+# 255, not black) under a black checkerboard symbol: across the middle of a
+# cell at least four pixels in ten have the colour, which the starfield
+# never comes near.
+read_field() {
+    shot
+    local column rows top
+    while read -r column rows top; do
+        ROWS[column]=$rows
+        TOP[column]=$top
+    done < <(rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk '
+        function pure(v) { return v == 0 || v == 255 }
+        {
+            for (x = 0; x < '"$FIELD_WIDTH"'; x++) {
+                c = int(x * 3 / 100) + 1
+                inside = x - (c - 1) * 100 / 3
+                if (c > 6 || inside < 4 || inside > 29) continue
+                r = $(3 * x + 1); g = $(3 * x + 2); b = $(3 * x + 3)
+                total[c]++
+                if (pure(r) && pure(g) && pure(b) && r + g + b > 0) coloured[c]++
+            }
+            for (c = 1; c <= 6; c++) {
+                if (coloured[c] * 10 >= total[c] * 4) { rows[c]++; if (!(c in top)) top[c] = NR - 1 }
+                coloured[c] = 0; total[c] = 0
+            }
+        }
+        END { for (c = 1; c <= 6; c++) print c, rows[c] + 0, (c in top) ? top[c] : -1 }')
+}
+
+# piece_alone_in COLUMN: three blocks (about 100 rows) in that column and
+# nothing in any other: the falling first piece, before anything landed.
+piece_alone_in() {
+    read_field
+    local column
+    for column in 1 2 3 4 5 6; do
+        if [ "$column" = "$1" ]; then
+            [ "${ROWS[column]}" -ge 90 ] && [ "${ROWS[column]}" -le 105 ] || return 1
+        else
+            [ "${ROWS[column]}" -eq 0 ] || return 1
+        fi
+    done
+}
+
+field_empty() {
+    read_field
+    local column
+    for column in 1 2 3 4 5 6; do [ "${ROWS[column]}" -eq 0 ] || return 1; done
+}
+
+# piece_colours COLUMN: the colours of the three blocks of the piece whose
+# top TOP[COLUMN] read_field found, top to bottom, as rrggbb each: the most
+# common pure colour in the middle of each block.
+piece_colours() {
+    local column=$1
+    local left=$(((column - 1) * 100 / 3 + 4)) top=$((FIELD_Y + TOP[column]))
+    rgb_rows $((FIELD_X + left)) "$top" 26 100 | awk '
+        function pure(v) { return v == 0 || v == 255 }
+        {
+            block = int((NR - 1) * 3 / 100)
+            inside = (NR - 1) - block * 100 / 3
+            if (inside < 5 || inside > 28) next
+            for (i = 1; i + 2 <= NF; i += 3)
+                if (pure($i) && pure($(i + 1)) && pure($(i + 2)) && $i + $(i + 1) + $(i + 2) > 0)
+                    count[block, sprintf("%02x%02x%02x", $i, $(i + 1), $(i + 2))]++
+        }
+        END {
+            for (block = 0; block < 3; block++) {
+                best = ""; most = 0
+                for (key in count) {
+                    split(key, part, SUBSEP)
+                    if (part[1] == block && count[key] > most) { most = count[key]; best = part[2] }
+                }
+                printf "%s%s", best, block < 2 ? " " : "\n"
+            }
+        }'
+}
+
+# field_still SECONDS: the playfield looks the same after SECONDS: nothing falls.
+field_still() {
+    shot
+    crop_client 0 0 "$FIELD_WIDTH" "$FIELD_HEIGHT" "$WORK/still-before.png"
+    sleep "$1"
+    shot
+    crop_client 0 0 "$FIELD_WIDTH" "$FIELD_HEIGHT" "$WORK/still-after.png"
+    same_picture "$WORK/still-before.png" "$WORK/still-after.png"
+}
+
+# field_moving: the playfield changes within a second: a piece falls.
+field_moving() { ! field_still 0.7; }
+
+require_tools
+start_xvfb
