@@ -4,10 +4,15 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHashFunctions>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/game.hpp"
 #include "ui/twips.hpp"
@@ -16,6 +21,7 @@ namespace ui {
 namespace {
 
 constexpr QSize kPlayfieldTwips(3075, 6000);
+constexpr std::size_t kMaxTiles = 256;  // a few kilobytes each; one game's looks need a few dozen
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
 QRectF snapped(const QRectF& r, qreal ratio)
@@ -23,6 +29,79 @@ QRectF snapped(const QRectF& r, qreal ratio)
     auto snap = [ratio](qreal v) { return std::round(v * ratio) / ratio; };
     const qreal left = snap(r.left()), top = snap(r.top());
     return {left, top, snap(r.right()) - left, snap(r.bottom()) - top};
+}
+
+// The black background under and beside the starfield. An opaque starfield
+// hides what it covers, so only the strips beside it are filled, each
+// reaching a pixel under the picture so that no rounding leaves a gap.
+void drawBackground(QPainter& painter, const QRect& field, const QPixmap& starfield)
+{
+    QRegion black(field);
+    if (!starfield.hasAlphaChannel()) {
+        const QSize covered = starfield.deviceIndependentSize().toSize() - QSize(1, 1);
+        black -= QRect(QPoint(0, 0), covered);
+    }
+    for (const QRect& part : black) painter.fillRect(part, Qt::black);
+    painter.drawPixmap(0, 0, starfield);
+}
+
+// A block: its colour, its symbol unscaled at the top-left corner, its border.
+void drawSprite(QPainter& painter, const Sprite& sprite, const QRectF& area)
+{
+    painter.fillRect(area, sprite.color);
+    if (sprite.picture && !sprite.picture->isNull()) {
+        painter.save();
+        painter.setClipRect(area);
+        painter.drawPixmap(area.topLeft(), *sprite.picture);
+        painter.restore();
+    }
+    if (sprite.border) {
+        const qreal line = 1.0;  // one logical pixel, drawn inside the block
+        painter.fillRect(QRectF(area.left(), area.top(), area.width(), line), Qt::black);
+        painter.fillRect(QRectF(area.left(), area.bottom() - line, area.width(), line), Qt::black);
+        painter.fillRect(QRectF(area.left(), area.top(), line, area.height()), Qt::black);
+        painter.fillRect(QRectF(area.right() - line, area.top(), line, area.height()), Qt::black);
+    }
+}
+
+// The look of a block of one size, drawn once and then copied: blending a
+// symbol costs several times more than copying the finished block.
+struct TileKey {
+    QRgb color;
+    qint64 picture;
+    bool border;
+    QSize size;
+    QImage::Format format;
+    bool operator==(const TileKey&) const = default;
+};
+
+struct TileKeyHash {
+    std::size_t operator()(const TileKey& k) const noexcept
+    {
+        return qHashMulti(0, k.color, k.picture, k.border, k.size.width(), k.size.height(), int(k.format));
+    }
+};
+
+const QImage& tileOf(const Sprite& sprite, QSize size, QImage::Format format)
+{
+    // One cache for the program: the playfield's painting runs on the window's thread only.
+    static std::unordered_map<TileKey, QImage, TileKeyHash> tiles;
+    const bool pictured = sprite.picture && !sprite.picture->isNull();
+    const TileKey key{sprite.color.rgba(), pictured ? sprite.picture->cacheKey() : 0, sprite.border, size, format};
+    if (const auto found = tiles.find(key); found != tiles.end()) return found->second;
+    if (tiles.size() >= kMaxTiles) tiles.clear();
+    QImage tile(size, format);
+    QPainter painter(&tile);
+    drawSprite(painter, sprite, QRectF(QPointF(0, 0), size));
+    return tiles.emplace(key, std::move(tile)).first->second;
+}
+
+// The format of the image a painter draws into; tiles are drawn in it.
+QImage::Format targetFormat(QPainter& painter)
+{
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image) return static_cast<const QImage*>(device)->format();
+    return QImage::Format_RGB32;
 }
 
 }  // namespace
@@ -87,24 +166,20 @@ void Playfield::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    painter.fillRect(rect(), Qt::black);
-    painter.drawPixmap(0, 0, starfield_);
+    drawBackground(painter, rect(), starfield_);
+    // On whole pixels a block's edges, border and symbol fall where they would
+    // in a tile drawn at the origin, so the finished tile is copied; at other
+    // ratios the painter's rounding depends on the place, and blocks are drawn there.
+    const bool tiled = ratio == 1.0;
+    const QImage::Format format = targetFormat(painter);
+    if (tiled) painter.setCompositionMode(QPainter::CompositionMode_Source);  // tiles are opaque
     for (const Sprite& sprite : sprites_) {
         const QRectF area = snapped(toPixels(sprite.rect), ratio);
-        painter.fillRect(area, sprite.color);
-        if (sprite.picture && !sprite.picture->isNull()) {
-            painter.save();
-            painter.setClipRect(area);
-            painter.drawPixmap(area.topLeft(), *sprite.picture);
-            painter.restore();
-        }
-        if (sprite.border) {
-            const qreal line = 1.0;  // one logical pixel, drawn inside the block
-            painter.fillRect(QRectF(area.left(), area.top(), area.width(), line), Qt::black);
-            painter.fillRect(QRectF(area.left(), area.bottom() - line, area.width(), line), Qt::black);
-            painter.fillRect(QRectF(area.left(), area.top(), line, area.height()), Qt::black);
-            painter.fillRect(QRectF(area.right() - line, area.top(), line, area.height()), Qt::black);
-        }
+        const QSize size = area.size().toSize();
+        if (tiled && !size.isEmpty() && sprite.color.alpha() == 255)
+            painter.drawImage(area.topLeft(), tileOf(sprite, size, format));
+        else
+            drawSprite(painter, sprite, area);
     }
 }
 

@@ -1,0 +1,184 @@
+// The pace of the fall with the real window and the real event pump.
+//
+// Plays GAMES games (default 6). In each, the first piece falls untouched into
+// the empty well; when the second piece appears the game is stopped and its
+// game-over box answered. A pump that wraps the real one watches every clock
+// reading of the rules:
+//  - a fall step ends with the last reading before the top sprite leaves a
+//    multiple of 500 twips, i.e. when the step's tenth wait is over;
+//  - the piece appears right after the game loop's seeding reading and lands
+//    right after the last reading of its last wait (no reading lies between).
+// Prints the fall steps as a ratio to 0.5 s, the landing times, the pumps per
+// wait and the process CPU time over wall time while the games ran.
+//
+//   bench_pacing [GAMES]                        offscreen platform
+//   QT_QPA_PLATFORM=xcb bench_pacing [GAMES]    the X server named by DISPLAY
+
+#include <QApplication>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "bench/support.hpp"
+#include "core/game.hpp"
+#include "ui/event_pump.hpp"
+#include "ui/form1.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wraps the real pump; notes what the rules look like at every clock reading.
+class WatchingPump final : public ui::EventPump {
+public:
+    explicit WatchingPump(ui::EventPump& real) : real_(real) {}
+
+    void watch(ui::Form1& form) { form_ = &form; }
+
+    // Called before each game: the sprite counter as the game starts.
+    void newGame()
+    {
+        firstName_ = form_->game().nameid;
+        appeared_.reset();
+        stepStart_.reset();
+        stopAsked_ = false;
+    }
+
+    void pump(double maxSeconds) override
+    {
+        if (watchingFirstPiece_) ++pumps;
+        if (stopAsked_ && form_->game().running()) form_->startCommand();  // the Stop command
+        real_.pump(maxSeconds);
+    }
+
+    double clock() override
+    {
+        const double reading = real_.clock();
+        if (form_ && form_->game().running()) observe(Clock::now());
+        return reading;
+    }
+
+    std::vector<double> fallSteps;  // seconds
+    std::vector<double> landings;   // seconds from appearance to landing
+    int pumps = 0;  // while the first piece falls
+    int waits = 0;
+
+private:
+    void observe(Clock::time_point now)
+    {
+        core::Game& game = form_->game();
+        const int piece = (game.nameid - firstName_) / 3;  // 0 before the first spawn
+        if (piece == 0) {  // the game loop's seeding reading, just before the spawn
+            appeared_ = now;
+            return;
+        }
+        watchingFirstPiece_ = piece == 1;
+        if (piece == 1) {
+            const float top = form_->BlockRect(game.tcsp[0]).top;
+            if (!stepStart_) stepStart_ = appeared_;
+            if (top != lastTop_) {
+                ++waits;
+                if (lastTop_ != 0 && std::fmod(lastTop_, 500.0f) == 0) {  // a step ended at the last reading
+                    fallSteps.push_back(secondsBetween(*stepStart_, lastReading_));
+                    stepStart_ = lastReading_;
+                }
+            }
+            lastTop_ = top;
+            lastReading_ = now;
+            return;
+        }
+        if (!stopAsked_) {  // the second piece: the first has landed after its last reading
+            fallSteps.push_back(secondsBetween(*stepStart_, lastReading_));
+            if (game.well.cellColor[core::kEntryColumn][core::kRows] == 0)
+                std::fprintf(stderr, "bench_pacing: the first piece did not land on the floor\n");
+            landings.push_back(secondsBetween(*appeared_, lastReading_));
+            lastTop_ = 0;
+            stopAsked_ = true;
+        }
+    }
+
+    ui::EventPump& real_;
+    ui::Form1* form_ = nullptr;
+    int firstName_ = 0;
+    std::optional<Clock::time_point> appeared_;
+    std::optional<Clock::time_point> stepStart_;
+    Clock::time_point lastReading_;
+    float lastTop_ = 0;
+    bool stopAsked_ = false;
+    bool watchingFirstPiece_ = false;
+};
+
+struct Summary {
+    double mean, min, max;
+};
+
+Summary summarise(const std::vector<double>& values)
+{
+    if (values.empty()) return {NAN, NAN, NAN};
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return {std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size()), *lo, *hi};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    bench::chooseDefaultPlatform();
+    QApplication app(argc, argv);
+    const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
+
+    bench::ScratchSettings settings;
+    ui::QtEventPump realPump;
+    WatchingPump pump(realPump);
+    ui::Form1 form(pump, settings.iniPath());
+    pump.watch(form);
+    form.show();
+    if (!bench::waitUntilExposed(form)) {
+        std::fprintf(stderr, "bench_pacing: the window never showed\n");
+        return 1;
+    }
+    bench::answerMessageBoxes();
+
+    const double cpuBefore = cpuSeconds();
+    const Clock::time_point wallBefore = Clock::now();
+    for (int g = 0; g < games; ++g) {
+        pump.newGame();
+        form.startCommand();  // returns when the stopped game has shown its game-over box
+    }
+    const double cpu = cpuSeconds() - cpuBefore;
+    const double wall = secondsBetween(wallBefore, Clock::now());
+
+    const double stepSeconds = core::kSubSteps * core::kSubStepSeconds;
+    std::vector<double> ratios;
+    for (const double step : pump.fallSteps) ratios.push_back(step / stepSeconds);
+    const Summary step = summarise(ratios);
+    const Summary landing = summarise(pump.landings);
+    std::printf("platform %s, %d games\n", qPrintable(QGuiApplication::platformName()), games);
+    std::printf("fall step / 0.5 s: mean %.4f  min %.4f  max %.4f  (%zu steps)\n", step.mean, step.min, step.max,
+                ratios.size());
+    std::printf("landing after appearance, empty well: mean %.4f s  min %.4f s  max %.4f s  (%zu pieces)\n",
+                landing.mean, landing.min, landing.max, pump.landings.size());
+    std::printf("pumps per wait: %.2f\n", pump.waits ? static_cast<double>(pump.pumps) / pump.waits : 0.0);
+    std::printf("cpu/wall while playing: %.4f\n", cpu / wall);
+    form.game().RequestEnd();  // so that closing the window opens no pause box
+    const bool paced = step.min >= 1.0 && step.max <= 1.01 && landing.min >= 4.5 && landing.max <= 4.55;
+    return paced ? 0 : 3;
+}

@@ -1,0 +1,72 @@
+// A fingerprint of the playfield's rendered pixels over a set of scenes: every
+// picture mode, blocks at every sub-step offset, blocks shrinking away. A
+// change to the paint code that only makes it faster must leave every line
+// of the output as it was; run it at several scale factors:
+//
+//   for f in 1 1.25 1.5 2; do QT_SCALE_FACTOR=$f paint_fingerprint; done
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPixmap>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/support.hpp"
+#include "core/well.hpp"
+#include "ui/event_pump.hpp"
+#include "ui/form1.hpp"
+#include "ui/pictures.hpp"
+#include "ui/playfield.hpp"
+
+namespace {
+
+QByteArray fingerprint(ui::Playfield& field)
+{
+    const QImage image = field.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    return hash.result().toHex().left(16);
+}
+
+// Blocks in every colour at every 50-twip offset and in every size the
+// clearing animation gives them, overlapping each other and the edges.
+void scene(ui::Form1& form, int pictMode)
+{
+    form.ClearBlocks();
+    form.pictureCommand(pictMode);
+    int n = 0;
+    for (int row = 1; row <= core::kRows; ++row) {
+        for (int column = 1; column <= core::kColumns; ++column, ++n) {
+            const auto code = static_cast<core::ColorCode>(core::kFirstCode + n % 7);
+            const std::string name = "lbl" + std::to_string(n + 1);
+            const float offset = static_cast<float>(50 * (n % 10));
+            form.AddBlock(name, core::cellLeft(column), core::cellTop(row) + offset, code);
+            const float shrink = static_cast<float>(50 * (n % 6));  // 0..250: the five steps and whole
+            form.SetBlockRect(name, {core::cellLeft(column) + shrink / 2, core::cellTop(row) + offset + shrink / 2,
+                                     500 - shrink, 500 - shrink});
+        }
+    }
+    form.AddBlock("lbl999", 2750, 5750, 15);  // half outside the well, on the right and bottom edges
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    bench::chooseDefaultPlatform();
+    QApplication app(argc, argv);
+    bench::ScratchSettings settings;
+    ui::QtEventPump pump;
+    ui::Form1 form(pump, settings.iniPath());
+    std::printf("device pixel ratio %.2f\n", form.Picture1->devicePixelRatioF());
+    form.ClearBlocks();
+    std::printf("empty      %s\n", fingerprint(*form.Picture1).constData());
+    for (int mode = ui::kPictNone; mode <= ui::kPictTreug; ++mode) {
+        scene(form, mode);
+        std::printf("mode %-2d    %s\n", mode, fingerprint(*form.Picture1).constData());
+    }
+    form.game().RequestEnd();
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "bench/support.hpp"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <thread>
+
+namespace bench {
+
+void chooseDefaultPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        static QTemporaryDir runtimeDir;  // Qt wants it private (0700), which QTemporaryDir is
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+    }
+}
+
+std::filesystem::path ScratchSettings::iniPath() const
+{
+    return std::filesystem::path(dir_.path().toStdString()) / "Stakari.ini";
+}
+
+bool waitUntilExposed(QWidget& widget, double seconds)
+{
+    const QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000));
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        const QWindow* window = widget.window()->windowHandle();
+        if (window && window->isExposed()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+namespace {
+
+class BoxAnswerer final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                QTimer::singleShot(0, box, [box] { box->accept(); });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void answerMessageBoxes()
+{
+    static BoxAnswerer answerer;
+    qApp->installEventFilter(&answerer);
+}
+
+}  // namespace bench
