@@ -15,6 +15,9 @@ foreach(size 48 64 128)
 endforeach()
 install(FILES ${STAKARI_PACKAGING_DIR}/icons/${STAKARI_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Debian looks for the licence as the package's copyright file.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stakari RENAME copyright)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME stakari)

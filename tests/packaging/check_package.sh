@@ -44,7 +44,8 @@ expected=$(printf '%s\n' \
     "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
     "usr/share/icons/hicolor/64x64/apps/$app_id.png" \
     "usr/share/icons/hicolor/128x128/apps/$app_id.png" \
-    "usr/share/icons/hicolor/scalable/apps/$app_id.svg" | sort)
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+    usr/share/doc/stakari/copyright | sort)
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
 if [ "$actual" != "$expected" ]; then
     fail "files in the package differ from the expected ones:"
