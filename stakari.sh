@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
 play_packages=(fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
-               xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
+               xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
                desktop-file-utils appstream dpkg-dev file python3)
 
 ensure_packages() {
