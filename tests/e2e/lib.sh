@@ -57,12 +57,13 @@ trap cleanup EXIT
 require_tools() {
     local tool package
     for tool in Xvfb:xvfb xdotool:xdotool import:imagemagick convert:imagemagick compare:imagemagick \
-        xprop:x11-utils xwininfo:x11-utils od:coreutils; do
+        xprop:x11-utils xwininfo:x11-utils xkbcomp:x11-xkb-utils od:coreutils; do
         package=${tool#*:}
         tool=${tool%%:*}
         command -v "$tool" >/dev/null || fail "$tool not found: apt-get install $package"
     done
     [ -x "${GAME:-}" ] || fail "the game binary '${GAME:-}' is missing"
+    GAME=$(realpath "$GAME")
 }
 
 # wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
@@ -96,15 +97,65 @@ start_xvfb() {
     XVFB_PID=$!
     wait_until 10 "the X server" test -s "$WORK/display"
     export DISPLAY=:$(head -n 1 "$WORK/display")
+    bind_letters
+}
+
+# The letters the tests type that a US keyboard lacks: the Russian menus'
+# access keys.
+readonly EXTRA_LETTERS="Cyrillic_i Cyrillic_o Cyrillic_ha Cyrillic_ya Cyrillic_er"
+
+# xdotool types a letter missing from the keyboard map by binding it to a
+# spare keycode, pressing that, and unbinding it again some 20 ms later. Qt
+# reads the new map from the server only when it gets round to the map's
+# change notice; on a busy machine that is after the unbinding, the key then
+# means nothing and Alt+И opens no menu. So each letter gets a keycode of its
+# own for the whole run, before the game starts: the server's map with the
+# letters added on keycodes that have no symbols, keeping two of those free
+# for xdotool.
+bind_letters() {
+    xkbcomp -w 0 -xkb "$DISPLAY" "$WORK/keymap.xkb" 2>>"$WORK/xvfb.log" ||
+        fail "could not read the keyboard map (xkbcomp)"
+    awk -v letters="$EXTRA_LETTERS" '
+        FNR == NR {
+            if ($0 ~ /^xkb_keycodes/) section = "keycodes"
+            else if ($0 ~ /^xkb_symbols/) section = "symbols"
+            else if ($0 ~ /^[^ \t]/) section = ""
+            if (section == "keycodes" && match($0, /^[ \t]*<[^>]+>[ \t]*=[ \t]*[0-9]+;/)) {
+                name = $0; sub(/^[ \t]*/, "", name); sub(/[ \t]*=.*/, "", name)
+                code = $0; sub(/.*=[ \t]*/, "", code); sub(/;.*/, "", code)
+                codes[++count] = name; code_of[name] = code + 0
+            }
+            if (section == "symbols" && match($0, /^[ \t]*key[ \t]*<[^>]+>/)) {
+                name = substr($0, RSTART, RLENGTH); sub(/^[ \t]*key[ \t]*/, "", name)
+                used[code_of[name]] = 1
+            }
+            next
+        }
+        FNR == 1 {
+            wanted = split(letters, letter, " ")
+            for (i = 1; i <= count; i++) if (!(code_of[codes[i]] in used)) free[++spare] = codes[i]
+            if (spare < wanted + 2) { print "only " spare " spare keycodes" > "/dev/stderr"; exit 1 }
+        }
+        /^xkb_symbols/ { in_symbols = 1 }
+        in_symbols && /^};/ {
+            for (i = 1; i <= wanted; i++) printf "    key %s { [ %s ] };\n", free[i], letter[i]
+            in_symbols = 0
+        }
+        { print }' "$WORK/keymap.xkb" "$WORK/keymap.xkb" >"$WORK/keymap-letters.xkb" ||
+        fail "could not add the letters to the keyboard map"
+    xkbcomp -w 0 "$WORK/keymap-letters.xkb" "$DISPLAY" 2>>"$WORK/xvfb.log" ||
+        fail "could not load the keyboard map (xkbcomp)"
 }
 
 # ---- the game ---------------------------------------------------------------
 
+# The game runs in the working folder, so that a file it should not write
+# anywhere (a settings file after Escape) is found there too.
 start_game() {
     GAME_STATUS=
-    env -u WinDir -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+    (cd "$WORK" && exec env -u WinDir -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
         HOME="$WORK/home" XDG_CONFIG_HOME="$CONFIG_DIR" XDG_RUNTIME_DIR="$WORK/runtime" \
-        XDG_CACHE_HOME="$WORK/home/.cache" "$GAME" >"$WORK/game.log" 2>&1 &
+        XDG_CACHE_HOME="$WORK/home/.cache" "$GAME" >"$WORK/game.log" 2>&1) &
     GAME_PID=$!
     wait_until 20 "the main window" find_main_window
     locate_playfield
@@ -235,13 +286,21 @@ no_box_open() {
 }
 some_box_open() { ! no_box_open; }
 
-# answer_box KEY: the box in BOX gets the focus and the key; it must close.
+# answer_box KEY: the box in BOX gets the focus and the key; it must close,
+# and the game must give its main window the focus back by itself. Keys typed
+# before that would reach a window Qt does not see as active, where the
+# shortcuts and the menus' access keys do nothing.
 answer_box() {
     focus "$BOX"
     press "$1"
-    wait_until 5 "the box to close" window_gone "$BOX"
+    wait_until 10 "the box to close" window_gone "$BOX"
+    wait_until 10 "the main window to get the focus back" main_focused
 }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# The X focus is on the main window. The server sent the window its FocusIn
+# before any key typed from now on, so the game sees itself active first.
+main_focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$MAIN_WID" ]; }
 
 # ---- screenshots ------------------------------------------------------------
 
@@ -340,18 +399,44 @@ piece_colours() {
         }'
 }
 
-# field_still SECONDS: the playfield looks the same after SECONDS: nothing falls.
-field_still() {
+# field_picture FILE: the playfield as a new screenshot shows it.
+field_picture() {
     shot
-    crop_client 0 0 "$FIELD_WIDTH" "$FIELD_HEIGHT" "$WORK/still-before.png"
-    sleep "$1"
-    shot
-    crop_client 0 0 "$FIELD_WIDTH" "$FIELD_HEIGHT" "$WORK/still-after.png"
-    same_picture "$WORK/still-before.png" "$WORK/still-after.png"
+    crop_client 0 0 "$FIELD_WIDTH" "$FIELD_HEIGHT" "$1"
 }
 
-# field_moving: the playfield changes within a second: a piece falls.
-field_moving() { ! field_still 0.7; }
+# field_still SECONDS: within ten seconds the playfield shows the same picture
+# twice, SECONDS apart: nothing falls. A running game never looks the same
+# for long (a fall moves the piece every 0.05 s), but a box that was just
+# mapped, or the part of the playfield a closed box uncovered, is painted a
+# moment later on a busy machine: that one change is not play, so the check
+# slides on until a quiet interval is seen.
+field_still() {
+    local deadline=$((SECONDS + 10))
+    field_picture "$WORK/field-a.png"
+    while :; do
+        sleep "$1"
+        field_picture "$WORK/field-b.png"
+        same_picture "$WORK/field-a.png" "$WORK/field-b.png" && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        mv "$WORK/field-b.png" "$WORK/field-a.png"
+    done
+}
+
+# field_moving: within ten seconds the playfield changes three times in a row,
+# a quarter of a second apart: a piece falls. A box's late painting or the
+# repaint of what it uncovered changes the picture once, never three times.
+field_moving() {
+    local deadline=$((SECONDS + 10)) changes=0
+    field_picture "$WORK/field-a.png"
+    while [ "$changes" -lt 3 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.25
+        field_picture "$WORK/field-b.png"
+        if same_picture "$WORK/field-a.png" "$WORK/field-b.png"; then changes=0; else changes=$((changes + 1)); fi
+        mv "$WORK/field-b.png" "$WORK/field-a.png"
+    done
+}
 
 require_tools
 start_xvfb

@@ -50,19 +50,19 @@ stays_false 0.5 menu_open || fail "Alt+G opened a menu in Russian"
 
 step "Options > Language > English by the access keys relabels the window"
 press alt+Cyrillic_o
-wait_until 3 "the Options menu" menus_open 1
+wait_until 10 "the Options menu" menus_open 1
 press Cyrillic_ya
-wait_until 3 "the Language submenu" menus_open 2
+wait_until 10 "the Language submenu" menus_open 2
 press e
-wait_until 3 "the menus to close" menus_open 0
-wait_until 3 "the Start label to change" label1_is_not "$LABEL_RU"
+wait_until 10 "the menus to close" menus_open 0
+wait_until 10 "the Start label to change" label1_is_not "$LABEL_RU"
 label1_picture "$LABEL_EN"
 
 step "Game > Exit by Alt+G and x writes the file with Lang=30"
 press alt+g
-wait_until 3 "the Game menu" menus_open 1
+wait_until 10 "the Game menu" menus_open 1
 press x
-wait_game_end 5
+wait_game_end 10
 [ "$GAME_STATUS" -eq 0 ] || fail "Exit ended the game with status $GAME_STATUS"
 expect_settings 30
 
@@ -71,17 +71,17 @@ step "second start comes up in English"
 sed -i 's/^1=Ubo,150000/1=Nobody,1/' "$INI"
 printf '[Mine]\nkeep=yes\n' >>"$INI"
 start_game
-label1_is "$LABEL_EN" || fail "the Start label is not the English one"
+wait_until 10 "the English Start label" label1_is "$LABEL_EN"
 press alt+g
-wait_until 3 "the English Game menu" menus_open 1
+wait_until 10 "the English Game menu" menus_open 1
 press Escape
-wait_until 3 "the menu to close" menus_open 0
+wait_until 10 "the menu to close" menus_open 0
 
 step "closing the window during a game writes the file again"
 press F2
-wait_until 5 "the first piece in column 3" piece_alone_in 3
+wait_until 10 "the first piece in column 3" piece_alone_in 3
 close_window "$MAIN_WID"
-wait_game_end 5
+wait_game_end 10
 [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended the game with status $GAME_STATUS"
 expect_settings 30
 grep -q -x -F 'keep=yes' <(tr -d '\r' <"$INI") || fail "the save lost a section it does not own"
@@ -90,13 +90,13 @@ step "Russian chosen, then Escape: nothing is written"
 cp "$INI" "$WORK/saved.ini"
 start_game
 press alt+o
-wait_until 3 "the Options menu" menus_open 1
+wait_until 10 "the Options menu" menus_open 1
 press l
-wait_until 3 "the Language submenu" menus_open 2
+wait_until 10 "the Language submenu" menus_open 2
 press Cyrillic_er
-wait_until 3 "the Start label to turn Russian" label1_is "$LABEL_RU"
+wait_until 10 "the Start label to turn Russian" label1_is "$LABEL_RU"
 press Escape
-wait_game_end 5
+wait_game_end 10
 [ "$GAME_STATUS" -eq 0 ] || fail "Escape ended the game with status $GAME_STATUS"
 cmp -s "$INI" "$WORK/saved.ini" || fail "Escape changed the settings file"
 echo "PASS $TEST_NAME"

@@ -22,9 +22,9 @@ stays_false 0.5 some_box_open || fail "another box came up after the pause box w
 
 step "F2 starts a game; the piece is moved to column 2"
 press F2
-wait_until 5 "the first piece in column 3" piece_alone_in 3
+wait_until 10 "the first piece in column 3" piece_alone_in 3
 press Left
-wait_until 3 "the piece in column 2" piece_alone_in 2
+wait_until 10 "the piece in column 2" piece_alone_in 2
 
 step "F2 again stops it: the game-over box"
 press F2
@@ -41,13 +41,13 @@ answer_box Return
 
 step "Alt+И opens the Game menu; Return on its first item, Start, begins a new game on a cleared well"
 press alt+Cyrillic_i
-wait_until 3 "the Game menu" menu_open
+wait_until 10 "the Game menu" menu_open
 press Return
-wait_until 5 "a new piece in column 3 and the old one gone" piece_alone_in 3
+wait_until 10 "a new piece in column 3 and the old one gone" piece_alone_in 3
 
 step "Game menu, Down to Pause, Return: the pause box holds the game"
 press alt+Cyrillic_i
-wait_until 3 "the Game menu" menu_open
+wait_until 10 "the Game menu" menu_open
 press Down Return
 wait_box "$PAUSE"
 field_still 0.6 || fail "the piece went on falling behind the pause box"
@@ -56,7 +56,7 @@ field_moving || fail "the game did not go on after the pause box"
 
 step "Help menu by Alt+Х, About by its access key О: the About window holds the game"
 press alt+Cyrillic_ha
-wait_until 3 "the Help menu" menu_open
+wait_until 10 "the Help menu" menu_open
 press Cyrillic_o
 wait_box "$ABOUT"
 field_still 0.6 || fail "the piece went on falling behind the About window"
@@ -69,6 +69,6 @@ wait_box "$GAME_OVER"
 answer_box Return
 no_box_open || fail "a box is still open after the game-over box"
 press Escape
-wait_game_end 5
+wait_game_end 10
 [ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS"
 echo "PASS $TEST_NAME"
