@@ -8,6 +8,10 @@
 #include <cmath>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace ui {
 namespace {
 
@@ -21,15 +25,24 @@ QtEventPump::QtEventPump() : midnightOffset_(QTime::currentTime().msecsSinceStar
     elapsed_.start();
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
+#ifdef __linux__
+    // Linux lets a sleeping thread wake up to 50 us late by default, to group
+    // wake-ups; a wait ends on a sleep, so that lateness would come back on
+    // every sub-step of the fall. Ask for wake-ups on time for this thread.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 }
 
 void QtEventPump::pump(double maxSeconds)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (maxSeconds <= 0) return;
-    if (maxSeconds > kTimerSlack) {
+    // Whole milliseconds only: a zero timer would fire at once, and the
+    // waits would spin through their last millisecond.
+    const int timerMs = static_cast<int>((maxSeconds - kTimerSlack) * 1000.0);
+    if (timerMs >= 1) {
         // Block until input arrives or the wake-up timer fires.
-        wake_.start(static_cast<int>((maxSeconds - kTimerSlack) * 1000.0));
+        wake_.start(timerMs);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         wake_.stop();
     } else {

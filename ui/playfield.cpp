@@ -1,6 +1,7 @@
 #include "ui/playfield.hpp"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +115,27 @@ Playfield::Playfield(QWidget* parent)
     setFixedSize(qRound(toPixels(kPlayfieldTwips.width())), qRound(toPixels(kPlayfieldTwips.height())));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    onX11_ = QGuiApplication::platformName() == QLatin1String("xcb");
+    settle_.setSingleShot(true);
+    settle_.setInterval(0);
+    connect(&settle_, &QTimer::timeout, this, &Playfield::settleBackingStore);
+}
+
+// Begins and ends a paint of the playfield's area of the window's backing
+// store without drawing: the backing store prepares it exactly as the next
+// redraw would, waiting for the X server if it must. The redraw then finds
+// nothing to wait for. Not for a window with an alpha channel, whose backing
+// store clears what is to be painted.
+void Playfield::settleBackingStore()
+{
+    QBackingStore* store = isVisible() ? backingStore() : nullptr;
+    const QWindow* handle = window()->windowHandle();
+    if (!store || store->size().isEmpty() || !handle || handle->format().hasAlpha() ||
+        window()->testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    const QRegion area(QRect(mapTo(window(), QPoint(0, 0)), size()));
+    store->beginPaint(area);
+    store->endPaint();
 }
 
 core::SpriteRef Playfield::addSprite(const QString& name, const core::Rect& rect, const QColor& color,
@@ -181,6 +204,7 @@ void Playfield::paintEvent(QPaintEvent*)
         else
             drawSprite(painter, sprite, area);
     }
+    if (onX11_) settle_.start();
 }
 
 void Playfield::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -58,7 +59,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void settleBackingStore();
+
     QPixmap starfield_;
+    // On X11, Qt waits for the X server before it paints over pixels it has
+    // sent through shared memory and the server may still be reading: one
+    // round trip (0.2 ms on a busy machine) at the start of every redraw,
+    // which would add to every sub-step of the fall. Right after a paint, as
+    // soon as the game loop waits, this timer lets that wait happen there.
+    QTimer settle_;
+    bool onX11_ = false;
     std::vector<Sprite> sprites_;
     std::int32_t lastRef_ = 0;
     bool pressedOnBackground_ = false;
