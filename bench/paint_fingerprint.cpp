@@ -1,9 +1,15 @@
 // A fingerprint of the playfield's rendered pixels over a set of scenes: every
-// picture mode, blocks at every sub-step offset, blocks shrinking away. A
-// change to the paint code that only makes it faster must leave every line
-// of the output as it was; run it at several scale factors:
+// picture mode, blocks at every sub-step offset, blocks shrinking away.
 //
-//   for f in 1 1.25 1.5 2; do QT_SCALE_FACTOR=$f paint_fingerprint; done
+// Not a figure, and not run by run.sh: a check for a change to the paint code
+// that is meant to make it faster and nothing else (drawing blocks from cached
+// tiles, for one). Build it with the code before the change and after it,
+// print the fingerprints with both at several scale factors, and compare:
+// every line must be the same.
+//
+//   for f in 1 1.25 1.5 2; do QT_SCALE_FACTOR=$f paint_fingerprint; done > before.txt
+//   (change the code, rebuild, the same into after.txt)
+//   cmp before.txt after.txt
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up of the real game on a private X server (Xvfb, no window manager):
+# the time from launching the binary to its main window being mapped, and
+# its resident memory a second later, over RUNS launches (default 5).
+#
+# The map is seen by an X client of our own that watches the root window
+# (xev, substructure events), timestamped as its line arrives; the launch
+# time is taken just before the binary is started. The window is drawn on
+# its first expose, which follows the map at once (bench_startup measures up
+# to that expose from inside the process).
+#
+# Usage: measure_startup.sh GAME-BINARY [RUNS]
+# Prints one line per launch and "name value" lines for run.sh:
+# startup_median_s, startup_max_s, rss_median_kib, rss_max_kib.
+
+WORK_PREFIX=stakari-startup
+source "$(dirname "$0")/lib.sh"
+
+GAME=${1:?usage: measure_startup.sh GAME-BINARY [RUNS]}
+RUNS=${2:-5}
+[ -x "$GAME" ] || die "no game binary at $GAME"
+need_tools Xvfb xev stdbuf
+
+start_xvfb
+# Every MapNotify on the root window, with the time it was read.
+mkfifo "$WORK/events"
+stdbuf -oL xev -root -event substructure >"$WORK/events" 2>/dev/null &
+XEV_PID=$!
+while IFS= read -r line; do
+    case $line in MapNotify*) echo "$EPOCHREALTIME" ;; esac
+done <"$WORK/events" >"$WORK/maps" &
+READER_PID=$!
+stop_watch() {
+    kill "$XEV_PID" "$READER_PID" 2>/dev/null || true
+    wait "$XEV_PID" "$READER_PID" 2>/dev/null || true
+}
+trap 'stop_watch; bench_cleanup' EXIT
+sleep 0.5  # let xev select its events before the first launch
+
+maps_seen() { [ "$(wc -l <"$WORK/maps")" -gt "$1" ]; }
+
+times=() rss=()
+for ((run = 1; run <= RUNS; run++)); do
+    before=$(wc -l <"$WORK/maps")
+    rm -rf "$WORK/config"/* "$WORK/home/.cache"/*
+    t0=$(now)
+    start_game "$GAME"
+    wait_until 20 "the main window to be mapped" maps_seen "$before"
+    t1=$(sed -n "$((before + 1))p" "$WORK/maps")
+    sleep 1
+    game_running || die "the game ended after start: $(cat "$WORK/game.log")"
+    kib=$(rss_kib)
+    stop_game
+    seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
+    echo "launch $run: window mapped after $seconds s, resident $kib KiB"
+    times+=("$seconds") rss+=("$kib")
+done
+
+# Median (the middle launch, the lower of the two middle ones) and maximum.
+stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }'; }
+read -r median max < <(stats "${times[@]}")
+echo "startup_median_s $median"
+echo "startup_max_s $max"
+read -r median max < <(stats "${rss[@]}")
+echo "rss_median_kib $median"
+echo "rss_max_kib $max"
