@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers of the end-to-end tests, sourced by each test script.
 #
 # Every test gets a private X server without a window manager, private
