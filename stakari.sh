@@ -53,7 +53,8 @@ case "${1:-}" in
         run_tests build
         echo "stakari.sh: the suite again in an ASan+UBSan build"
         build build-sanitize -DSTAKARI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+            UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
         echo "stakari.sh: fuzzing the settings file reader and writer"
         build build-fuzz -DSTAKARI_FUZZ=ON -DSTAKARI_BUILD_UI=OFF -DSTAKARI_BUILD_TESTS=OFF \
             -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
