@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "ui/build_info.hpp"
 #include "ui/fonts.hpp"
 #include "ui/twips.hpp"
@@ -14,6 +16,7 @@ namespace ui {
 namespace {
 
 constexpr QSize kClientTwips(4575, 3780);
+constexpr int kMarginTwips = 120;  // the portrait's and the text block's distance from the edges
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
@@ -55,6 +58,10 @@ fAbout::fAbout(QWidget* parent) : QDialog(parent)
         QPalette colours = link->palette();
         colours.setColor(QPalette::WindowText, titleBar);
         link->setPalette(colours);
+        // An address longer than the designed width widens its line toward the
+        // window's right margin rather than being cut off.
+        const int roomToMargin = width() - link->x() - qRound(toPixels(kMarginTwips));
+        link->resize(std::max(link->width(), std::min(link->sizeHint().width(), roomToMargin)), link->height());
     }
 
     abtext = makeLabel(this, "abtext", abtextContent(), 120, 1440, 4335, 1815);

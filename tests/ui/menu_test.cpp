@@ -218,6 +218,20 @@ TEST_F(Menus, AboutWindowCaptionFollowsTheLanguage)
     EXPECT_TRUE(ui::fAbout::abtextContent().startsWith("\n\n\nЕсли Вы найдете ошибки\nпишите на\n"));
 }
 
+TEST_F(Menus, AboutShowsTheWholeContactLinesInsideTheWindow)
+{
+    answerNextBox([&](QWidget* box) {
+        for (const char* name : {"Label2", "Label3"}) {
+            const auto* line = box->findChild<QLabel*>(name);
+            SCOPED_TRACE(name);
+            EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
+            EXPECT_GE(line->width(), qRound(2055 / 15.0));  // never narrower than designed
+            EXPECT_LE(line->geometry().right(), box->width() - 8);
+        }
+    });
+    form_->mhAbout->trigger();
+}
+
 TEST_F(Menus, AboutReopensWhereLeftAfterOkAndCentredAfterClosing)
 {
     QPoint opened, reopened, afterClose;
