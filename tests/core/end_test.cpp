@@ -17,16 +17,6 @@
 namespace stakari_test {
 namespace {
 
-using core::kKeyDown;
-using core::kKeyEscape;
-using core::kKeyLeft;
-using core::kKeyRight;
-using core::kKeySpace;
-using core::kKeyUp;
-
-const std::string kGameOver = "Вот и приплыли!";
-const std::string kPauseBox = "         Пауза ! ";
-
 // What the rules hold when the end is asked for; none of it may change after.
 struct GameState {
     decltype(core::Well::cellColor) cellColor;

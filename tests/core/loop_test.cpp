@@ -12,16 +12,6 @@
 namespace stakari_test {
 namespace {
 
-using core::kKeyDown;
-using core::kKeyEscape;
-using core::kKeyLeft;
-using core::kKeyRight;
-using core::kKeySpace;
-using core::kKeyUp;
-
-const std::string kGameOver = "Вот и приплыли!";
-const std::string kPauseBox = "         Пауза ! ";
-
 std::size_t codePoints(const std::string& utf8)
 {
     std::size_t n = 0;

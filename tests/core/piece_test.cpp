@@ -11,10 +11,6 @@
 namespace stakari_test {
 namespace {
 
-using core::kKeyLeft;
-using core::kKeyRight;
-using core::kKeyUp;
-
 TEST_F(GameTest, FirstPieceTakesNineHalfSecondStepsIntoRowsTenToTwelveOfColumnThree)
 {
     view.setLateness(0);
