@@ -1,5 +1,7 @@
 // RefreshField: the playfield's synchronous repaint, as every sub-step of a
-// fall calls it, with the falling piece alone and with a full well.
+// fall calls it. A redraw paints only what changed, so the worst case moves
+// every sprite before each redraw (a well collapsing as a whole); a fall step
+// in a full well moves the three sprites of the falling piece.
 //
 //   bench_refresh                        offscreen platform
 //   QT_QPA_PLATFORM=xcb bench_refresh    the X server named by DISPLAY
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
@@ -44,37 +47,59 @@ protected:
     }
 };
 
-// `count` sprites, row by row from the bottom of the well, in every colour.
-void fillWell(ui::Form1& form, int count, int pictMode)
+// `count` sprites, row by row from the bottom of the well, in every colour;
+// returns them in that order.
+std::vector<core::SpriteRef> fillWell(ui::Form1& form, int count, int pictMode)
 {
     form.ClearBlocks();
     form.pictureCommand(pictMode);
+    std::vector<core::SpriteRef> sprites;
     for (int i = 0; i < count; ++i) {
         const int column = 1 + i % core::kColumns;
         const int row = core::kRows - i / core::kColumns;
         const auto code = static_cast<core::ColorCode>(core::kFirstCode + i % 7);
-        form.AddBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code);
+        sprites.push_back(form.AddBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code));
     }
+    return sprites;
 }
 
-void setUp(benchmark::State& state)
+std::vector<core::SpriteRef> setUp(benchmark::State& state)
 {
-    fillWell(window->form, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     state.SetLabel(state.range(1) == ui::kPictNone ? "None mode (borders)" : "Colours mode (symbols)");
+    return fillWell(window->form, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+// Redraws after moving `moving` (the last ones made) by a sub-step, up and
+// down by turns, so that every redraw has that much to paint.
+void redrawAfterMoving(benchmark::State& state, const std::vector<core::SpriteRef>& moving)
+{
+    ui::Form1& form = window->form;
+    PaintCounter counter;
+    form.Picture1->installEventFilter(&counter);
+    float step = 50;
+    for (auto _ : state) {
+        for (const core::SpriteRef sprite : moving) {
+            core::Rect rect = form.BlockRect(sprite);
+            rect.top += step;
+            form.SetBlockRect(sprite, rect);
+        }
+        step = -step;
+        form.RefreshField();
+    }
+    form.Picture1->removeEventFilter(&counter);
+    if (counter.paints != static_cast<int>(state.iterations()))
+        state.SkipWithError("a redraw painted nothing: the window is not on screen");
 }
 
 void BM_RefreshField(benchmark::State& state)
 {
-    setUp(state);
-    PaintCounter counter;
-    window->form.Picture1->installEventFilter(&counter);
-    window->form.RefreshField();
-    window->form.Picture1->removeEventFilter(&counter);
-    if (counter.paints != 1) {
-        state.SkipWithError("RefreshField painted nothing: the window is not on screen");
-        return;
-    }
-    for (auto _ : state) window->form.RefreshField();
+    redrawAfterMoving(state, setUp(state));
+}
+
+void BM_RefreshFallStep(benchmark::State& state)
+{
+    const std::vector<core::SpriteRef> sprites = setUp(state);
+    redrawAfterMoving(state, {sprites.end() - 3, sprites.end()});
 }
 
 // The playfield's own drawing into an image, without the platform's backing
@@ -99,6 +124,7 @@ void modes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_RefreshField)->Apply(modes);
+BENCHMARK(BM_RefreshFallStep)->ArgNames({"sprites", "pict"})->Unit(benchmark::kMicrosecond)->Args({72, ui::kPictColors});
 BENCHMARK(BM_PaintIntoImage)->Apply(modes);
 
 }  // namespace

@@ -394,7 +394,7 @@ void Form1::SetBlockRect(core::SpriteRef ref, const core::Rect& rect) { sprite(r
 void Form1::SetBlockRect(const std::string& name, const core::Rect& rect) { sprite(name).rect = rect; }
 void Form1::RemoveBlock(const std::string& name) { Picture1->remove(QString::fromStdString(name)); }
 void Form1::ClearBlocks() { Picture1->removeByPrefix(QStringLiteral("lb")); }
-void Form1::RefreshField() { Picture1->repaint(); }
+void Form1::RefreshField() { Picture1->refresh(); }
 
 void Form1::ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom)
 {

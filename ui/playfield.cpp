@@ -8,6 +8,7 @@
 #include <QHashFunctions>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QWindow>
@@ -23,6 +24,7 @@ namespace ui {
 namespace {
 
 constexpr QSize kPlayfieldTwips(3075, 6000);
+constexpr std::size_t kMaxPartsRepainted = 12;
 constexpr std::size_t kMaxTiles = 256;  // a few kilobytes each; one game's looks need a few dozen
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
@@ -178,6 +180,35 @@ void Playfield::removeByPrefix(const QString& prefix)
     std::erase_if(sprites_, [&](const Sprite& s) { return s.name.startsWith(prefix, Qt::CaseSensitive); });
 }
 
+Playfield::Look Playfield::lookOf(const Sprite& sprite) const
+{
+    // A pixel of margin: at fractional ratios Qt rounds the region outward on its own terms.
+    const QRect area = snapped(toPixels(sprite.rect), devicePixelRatioF()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return {area, sprite.color.rgba(), sprite.picture, sprite.border};
+}
+
+void Playfield::refresh()
+{
+    std::vector<QRect> changed;
+    QHash<std::int32_t, Look> looks;
+    looks.reserve(static_cast<qsizetype>(sprites_.size()));
+    for (const Sprite& sprite : sprites_) {
+        const Look look = lookOf(sprite);
+        const auto before = refreshed_.constFind(sprite.ref.id);
+        if (before == refreshed_.cend() || !(*before == look)) changed.push_back(look.area);
+        if (before != refreshed_.cend() && !(*before == look)) changed.push_back(before->area);
+        looks.insert(sprite.ref.id, look);
+    }
+    for (auto it = refreshed_.cbegin(); it != refreshed_.cend(); ++it)
+        if (!looks.contains(it.key())) changed.push_back(it->area);  // removed since
+    refreshed_ = std::move(looks);
+    // Clipping to many scattered pieces costs more than painting them all.
+    if (changed.size() > kMaxPartsRepainted) return repaint();
+    QRegion region;
+    for (const QRect& part : changed) region += part;
+    if (!region.isEmpty()) repaint(region);
+}
+
 const Sprite* Playfield::spriteAt(QPointF point) const
 {
     const auto it = std::find_if(sprites_.rbegin(), sprites_.rend(),
@@ -185,7 +216,7 @@ const Sprite* Playfield::spriteAt(QPointF point) const
     return it == sprites_.rend() ? nullptr : &*it;
 }
 
-void Playfield::paintEvent(QPaintEvent*)
+void Playfield::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
@@ -196,8 +227,10 @@ void Playfield::paintEvent(QPaintEvent*)
     const bool tiled = ratio == 1.0;
     const QImage::Format format = targetFormat(painter);
     if (tiled) painter.setCompositionMode(QPainter::CompositionMode_Source);  // tiles are opaque
+    const QRegion& dirty = event->region();  // the painter is clipped to it
     for (const Sprite& sprite : sprites_) {
         const QRectF area = snapped(toPixels(sprite.rect), ratio);
+        if (!dirty.intersects(area.toAlignedRect())) continue;
         const QSize size = area.size().toSize();
         if (tiled && !size.isEmpty() && sprite.color.alpha() == 255)
             painter.drawImage(area.topLeft(), tileOf(sprite, size, format));

@@ -7,6 +7,7 @@
 // found by name (the blocks of the well) or by reference (the falling piece).
 
 #include <QColor>
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
@@ -43,6 +44,9 @@ public:
     // Removes every sprite whose name begins with `prefix`.
     void removeByPrefix(const QString& prefix);
     const std::vector<Sprite>& sprites() const { return sprites_; }
+    // Redraws at once what changed since the last refresh: the places sprites
+    // left, took or changed their looks at.
+    void refresh();
     // The topmost sprite under a point in logical pixels, or null.
     const Sprite* spriteAt(QPointF point) const;
 
@@ -70,6 +74,16 @@ private:
     QTimer settle_;
     bool onX11_ = false;
     std::vector<Sprite> sprites_;
+    // What each sprite looked like at the last refresh, by reference id.
+    struct Look {
+        QRect area;
+        QRgb color;
+        const QPixmap* picture;
+        bool border;
+        bool operator==(const Look&) const = default;
+    };
+    Look lookOf(const Sprite& sprite) const;
+    QHash<std::int32_t, Look> refreshed_;
     std::int32_t lastRef_ = 0;
     bool pressedOnBackground_ = false;
 };

@@ -1,0 +1,92 @@
+// Redraws paint only what changed since the last one: after any run of view
+// operations, each followed by its redraw, the pixels on screen must be those
+// of a full redraw.
+
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
+
+#include "ui/playfield.hpp"
+#include "ui_test.hpp"
+
+namespace uitest {
+namespace {
+
+class Redraws : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        form_->show();
+        for (int i = 0; i < 100 && !form_->windowHandle()->isExposed(); ++i) QCoreApplication::processEvents();
+        ASSERT_TRUE(form_->windowHandle()->isExposed());
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        form_->game().RequestEnd();  // closing the window then opens no pause box
+        WindowTest::TearDown();
+    }
+
+    // The playfield as the window's backing store holds it.
+    QImage onScreen() const
+    {
+        const ui::Playfield& field = *form_->Picture1;
+        const qreal ratio = field.devicePixelRatioF();
+        const QRect place(field.mapTo(form_.get(), QPoint(0, 0)) * ratio, field.size() * ratio);
+        return form_->screen()->grabWindow(form_->winId()).toImage().copy(place).convertToFormat(QImage::Format_RGB32);
+    }
+
+    void expectScreenAsFullRedraw(const char* after)
+    {
+        const QImage redrawn = onScreen();
+        form_->Picture1->repaint();
+        EXPECT_EQ(redrawn, onScreen()) << "stale pixels after " << after;
+    }
+
+    void step(const char* what, const std::function<void()>& change)
+    {
+        change();
+        form_->RefreshField();
+        expectScreenAsFullRedraw(what);
+    }
+};
+
+TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
+{
+    std::vector<core::SpriteRef> piece;
+    step("a piece appears", [&] {
+        for (const int code : {9, 10, 11})
+            piece.push_back(form_->AddBlock("lbl" + std::to_string(code - 8), 1000, 500.f * static_cast<float>(code - 9),
+                                            static_cast<core::ColorCode>(code)));
+    });
+    step("a block of the well appears", [&] { form_->AddBlock("lbl4", 0, 5500, 12); });
+    for (int sub = 0; sub < 4; ++sub)
+        step("a sub-step of the fall", [&] {
+            for (const core::SpriteRef sprite : piece) {
+                core::Rect rect = form_->BlockRect(sprite);
+                rect.top += 50;
+                form_->SetBlockRect(sprite, rect);
+            }
+        });
+    step("a move sideways", [&] {
+        for (const core::SpriteRef sprite : piece) {
+            core::Rect rect = form_->BlockRect(sprite);
+            rect.left -= 500;
+            form_->SetBlockRect(sprite, rect);
+        }
+    });
+    step("a colour cycle", [&] { form_->PaintBlock(piece[0], 14); });
+    step("a block shrinking", [&] { form_->SetBlockRect("lbl4", {50, 5550, 400, 400}); });
+    step("a block removed", [&] { form_->RemoveBlock("lbl4"); });
+    step("a new picture mode on a new block", [&] {
+        form_->pictureCommand(ui::kPictNone);
+        form_->AddBlock("lbl5", 2500, 5500, 13);
+    });
+    step("nothing", [] {});
+    step("the well cleared", [&] { form_->ClearBlocks(); });
+}
+
+}  // namespace
+}  // namespace uitest
