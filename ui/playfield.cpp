@@ -182,9 +182,13 @@ void Playfield::removeByPrefix(const QString& prefix)
 
 Playfield::Look Playfield::lookOf(const Sprite& sprite) const
 {
+    return {snapped(toPixels(sprite.rect), devicePixelRatioF()), sprite.color.rgba(), sprite.picture, sprite.border};
+}
+
+QRect Playfield::Look::dirtyRect() const
+{
     // A pixel of margin: at fractional ratios Qt rounds the region outward on its own terms.
-    const QRect area = snapped(toPixels(sprite.rect), devicePixelRatioF()).toAlignedRect().adjusted(-1, -1, 1, 1);
-    return {area, sprite.color.rgba(), sprite.picture, sprite.border};
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void Playfield::refresh()
@@ -195,12 +199,16 @@ void Playfield::refresh()
     for (const Sprite& sprite : sprites_) {
         const Look look = lookOf(sprite);
         const auto before = refreshed_.constFind(sprite.ref.id);
-        if (before == refreshed_.cend() || !(*before == look)) changed.push_back(look.area);
-        if (before != refreshed_.cend() && !(*before == look)) changed.push_back(before->area);
+        if (before == refreshed_.cend()) {
+            changed.push_back(look.dirtyRect());
+        } else if (!(*before == look)) {
+            changed.push_back(look.dirtyRect());
+            changed.push_back(before->dirtyRect());
+        }
         looks.insert(sprite.ref.id, look);
     }
     for (auto it = refreshed_.cbegin(); it != refreshed_.cend(); ++it)
-        if (!looks.contains(it.key())) changed.push_back(it->area);  // removed since
+        if (!looks.contains(it.key())) changed.push_back(it->dirtyRect());  // removed since
     refreshed_ = std::move(looks);
     // Clipping to many scattered pieces costs more than painting them all.
     if (changed.size() > kMaxPartsRepainted) return repaint();

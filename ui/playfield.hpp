@@ -76,11 +76,12 @@ private:
     std::vector<Sprite> sprites_;
     // What each sprite looked like at the last refresh, by reference id.
     struct Look {
-        QRect area;
+        QRectF area;  // logical pixels, edges on device pixels
         QRgb color;
         const QPixmap* picture;
         bool border;
         bool operator==(const Look&) const = default;
+        QRect dirtyRect() const;
     };
     Look lookOf(const Sprite& sprite) const;
     QHash<std::int32_t, Look> refreshed_;
