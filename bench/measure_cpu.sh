@@ -36,7 +36,7 @@ other_window() { game_windows | grep -vx "$MAIN_WID" | head -n 1; }
 no_other_window() { [ -z "$(other_window)" ]; }
 
 start_xvfb
-start_game "$GAME"
+launch_game "$GAME"
 wait_until 20 "the main window" main_window_shown
 sleep 1  # let start-up finish
 field_moving && die "the window changes before any game: nothing to compare with"

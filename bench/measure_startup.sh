@@ -30,11 +30,11 @@ while IFS= read -r line; do
     case $line in MapNotify*) echo "$EPOCHREALTIME" ;; esac
 done <"$WORK/events" >"$WORK/maps" &
 READER_PID=$!
-stop_watch() {
+# The watch ends before the X server does (the session's exit hook).
+xsession_on_exit() {
     kill "$XEV_PID" "$READER_PID" 2>/dev/null || true
     wait "$XEV_PID" "$READER_PID" 2>/dev/null || true
 }
-trap 'stop_watch; bench_cleanup' EXIT
 sleep 0.5  # let xev select its events before the first launch
 
 maps_seen() { [ "$(wc -l <"$WORK/maps")" -gt "$1" ]; }
@@ -44,7 +44,7 @@ for ((run = 1; run <= RUNS; run++)); do
     before=$(wc -l <"$WORK/maps")
     rm -rf "$WORK/config"/* "$WORK/home/.cache"/*
     t0=$(now)
-    start_game "$GAME"
+    launch_game "$GAME"
     wait_until 20 "the main window to be mapped" maps_seen "$before"
     t1=$(sed -n "$((before + 1))p" "$WORK/maps")
     sleep 1

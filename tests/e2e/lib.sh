@@ -1,11 +1,11 @@
 # shellcheck shell=bash
 # Shared helpers of the end-to-end tests, sourced by each test script.
 #
-# Every test gets a private X server without a window manager, private
-# settings, runtime and home folders, the real game started under them, its
-# windows found with xdotool, keys and clicks typed through XTEST as a person
-# would, and the playfield read back from screenshots. Everything is torn
-# down on exit, also when a check fails.
+# Every test gets the X session of tests/xsession.sh (a private X server
+# without a window manager, private settings, runtime and home folders, the
+# real game started under them), its windows found with xdotool, keys and
+# clicks typed through XTEST as a person would, and the playfield read back
+# from screenshots. Everything is torn down on exit, also when a check fails.
 #
 # The sourcing script sets GAME (the game binary) first; CLOSE_WINDOW (the
 # helper that sends WM_DELETE_WINDOW) where it closes windows.
@@ -18,42 +18,30 @@ readonly FIELD_HEIGHT=400
 readonly LABEL1_CENTRE="292 12"  # Label1 (the Start label): 3720, 0, 1335 x 375 twips
 
 TEST_NAME=$(basename "$0" .sh)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/stakari-e2e.XXXXXX")
-CONFIG_DIR=$WORK/config
+WORK_PREFIX=stakari-e2e
+# shellcheck source=../xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../xsession.sh"
 INI=$CONFIG_DIR/Stakari.ini
 SHOT=$WORK/shot.png
-XVFB_PID=
-GAME_PID=
 GAME_STATUS=
 MAIN_WID=
-mkdir -p "$CONFIG_DIR" "$WORK/home" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
 
 fail() {
     echo "FAIL ($TEST_NAME): $*" >&2
     exit 1
 }
+xsession_fail() { fail "$@"; }
 
 step() { echo "-- $*"; }
 
 # On failure the last screenshot is kept next to the test's working folder
 # and the game's own output is shown, since the temporary folder goes away.
-cleanup() {
-    local status=$?
-    if [ "$status" -ne 0 ]; then
-        [ -f "$SHOT" ] && cp "$SHOT" "$PWD/$TEST_NAME.failure.png" 2>/dev/null &&
-            echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
-        [ -s "$WORK/game.log" ] && { echo "game output:" >&2; cat "$WORK/game.log" >&2; }
-    fi
-    stop_game
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
-    rm -rf "$WORK"
-    exit "$status"
+xsession_on_exit() {
+    [ "$1" -ne 0 ] || return 0
+    [ -f "$SHOT" ] && cp "$SHOT" "$PWD/$TEST_NAME.failure.png" 2>/dev/null &&
+        echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
+    [ -s "$WORK/game.log" ] && { echo "game output:" >&2; cat "$WORK/game.log" >&2; }
 }
-trap cleanup EXIT
 
 require_tools() {
     local tool package
@@ -67,17 +55,6 @@ require_tools() {
     GAME=$(realpath "$GAME")
 }
 
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
-wait_until() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds}s waiting for $what"
-        sleep 0.05
-    done
-}
-
 # stays_false SECONDS COMMAND...: COMMAND fails all through SECONDS (a
 # decimal): for the few checks that something does not happen.
 stays_false() {
@@ -89,16 +66,6 @@ stays_false() {
         ! "$@" || return 1
         sleep 0.05
     done
-}
-
-# The X server picks a free display itself (-displayfd), so tests run side by side.
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_until 10 "the X server" test -s "$WORK/display"
-    export DISPLAY=:$(head -n 1 "$WORK/display")
-    bind_letters
 }
 
 # The letters the tests type that a US keyboard lacks: the Russian menus'
@@ -154,10 +121,7 @@ bind_letters() {
 # anywhere (a settings file after Escape) is found there too.
 start_game() {
     GAME_STATUS=
-    (cd "$WORK" && exec env -u WinDir -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-        HOME="$WORK/home" XDG_CONFIG_HOME="$CONFIG_DIR" XDG_RUNTIME_DIR="$WORK/runtime" \
-        XDG_CACHE_HOME="$WORK/home/.cache" "$GAME" >"$WORK/game.log" 2>&1) &
-    GAME_PID=$!
+    launch_game "$GAME" "$WORK"
     wait_until 20 "the main window" find_main_window
     locate_playfield
     focus "$MAIN_WID"
@@ -169,12 +133,6 @@ find_main_window() {
     [ -n "$MAIN_WID" ]
 }
 
-# Running, and not merely an exited child that waits to be reaped.
-game_running() {
-    local pid comm state
-    [ -n "$GAME_PID" ] && read -r pid comm state _ 2>/dev/null <"/proc/$GAME_PID/stat" && [ "$state" != Z ]
-}
-
 # wait_game_end SECONDS: the game must end by itself; sets GAME_STATUS.
 wait_game_end() {
     wait_until "$1" "the game to end" game_ended
@@ -184,13 +142,6 @@ wait_game_end() {
 }
 
 game_ended() { ! game_running; }
-
-stop_game() {
-    [ -n "$GAME_PID" ] || return 0
-    kill -KILL "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-    GAME_PID=
-}
 
 # The client area is the bottom of the window, below the menu bar. The
 # playfield's top edge is found in the screenshot, where the light menu bar
@@ -441,3 +392,4 @@ field_moving() {
 
 require_tools
 start_xvfb
+bind_letters

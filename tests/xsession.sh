@@ -1,0 +1,94 @@
+# shellcheck shell=bash
+# The X session the end-to-end tests and the measurement scripts run the
+# real game in, sourced by tests/e2e/lib.sh and bench/lib.sh: a private
+# temporary folder with home, settings and runtime folders, a private X
+# server without a window manager, the game started in the background with
+# the environment a new user would have, and everything torn down on exit.
+#
+# The sourcing lib sets WORK_PREFIX (a name for the temporary folder) and
+# may set WAIT_POLL (seconds between polls of wait_until) first, and defines
+#   xsession_fail MESSAGE...  reports a failure its own way and exits;
+#   xsession_on_exit STATUS   optional (the lib or its script): runs on exit
+#                             first, while the game and X server still run.
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/${WORK_PREFIX:-stakari}.XXXXXX")
+CONFIG_DIR=$WORK/config
+mkdir -p "$WORK/home/.cache" "$CONFIG_DIR" "$WORK/runtime"
+chmod 700 "$WORK/runtime"  # Qt wants the runtime folder private to its user
+XVFB_PID=
+GAME_PID=
+
+# The environment of a program run on the X server with the private folders,
+# as the game would run for a new user: `env "${PRIVATE_ENV[@]}" COMMAND...`.
+# The test run's platform and scale must not leak in.
+PRIVATE_ENV=(-u WinDir -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb
+    HOME="$WORK/home" XDG_CONFIG_HOME="$CONFIG_DIR" XDG_RUNTIME_DIR="$WORK/runtime"
+    XDG_CACHE_HOME="$WORK/home/.cache")
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || xsession_fail "timed out after ${seconds}s waiting for $what"
+        sleep "${WAIT_POLL:-0.05}"
+    done
+}
+
+# The X server picks a free display itself (-displayfd), so runs may overlap.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_until 10 "the X server" test -s "$WORK/display"
+    DISPLAY=:$(head -n 1 "$WORK/display")
+    export DISPLAY
+}
+
+stop_xvfb() {
+    [ -n "$XVFB_PID" ] || return 0
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+}
+
+# launch_game GAME [FOLDER]: the game in the background, run in FOLDER (the
+# current one by default) with the private environment, its output in
+# $WORK/game.log. The subshell and env exec the game, so GAME_PID is the
+# game's own.
+launch_game() {
+    (cd "${2:-$PWD}" && exec env "${PRIVATE_ENV[@]}" "$1" >"$WORK/game.log" 2>&1) &
+    GAME_PID=$!
+}
+
+# Running, and not merely an exited child that waits to be reaped.
+# Read with builtins only, as waits call it every poll.
+game_running() {
+    local stat state
+    [ -n "$GAME_PID" ] && read -r stat 2>/dev/null <"/proc/$GAME_PID/stat" || return 1
+    # the name in field 2 may hold blanks: the state follows its closing parenthesis
+    state=${stat##*) }
+    state=${state%% *}
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+stop_game() {
+    [ -n "$GAME_PID" ] || return 0
+    kill -KILL "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=
+}
+
+# Also when a check fails or the run is interrupted: nothing of the session
+# may outlive it. The exit status is kept.
+xsession_exit() {
+    local status=$?
+    if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
+    stop_game
+    stop_xvfb
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap xsession_exit EXIT
+trap 'exit 130' INT TERM
