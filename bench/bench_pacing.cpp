@@ -217,6 +217,11 @@ int main(int argc, char* argv[])
     };
     std::printf("outside the limits: %td of %zu fall steps (1.00-1.01), %td of %zu landings (4.5-4.55 s)\n",
                 outside(ratios, 1.0, 1.01), ratios.size(), outside(pump.landings, 4.5, 4.55), pump.landings.size());
+    // Where the slow steps fell, to tell a stall of the machine from a regression.
+    const std::size_t stepsPerGame = core::kRows - 3;
+    for (std::size_t i = 0; i < ratios.size(); ++i)
+        if (ratios[i] < 1.0 || ratios[i] > 1.01)
+            std::printf("  outside: game %zu, fall step %zu: %.4f\n", i / stepsPerGame + 1, i % stepsPerGame + 1, ratios[i]);
     form.game().RequestEnd();  // so that closing the window opens no pause box
 
     // Nine steps from the top of the empty well to its floor, one landing per game.
