@@ -234,16 +234,18 @@ void Playfield::paintEvent(QPaintEvent* event)
     // ratios the painter's rounding depends on the place, and blocks are drawn there.
     const bool tiled = ratio == 1.0;
     const QImage::Format format = targetFormat(painter);
-    if (tiled) painter.setCompositionMode(QPainter::CompositionMode_Source);  // tiles are opaque
     const QRegion& dirty = event->region();  // the painter is clipped to it
     for (const Sprite& sprite : sprites_) {
         const QRectF area = snapped(toPixels(sprite.rect), ratio);
         if (!dirty.intersects(area.toAlignedRect())) continue;
         const QSize size = area.size().toSize();
-        if (tiled && !size.isEmpty() && sprite.color.alpha() == 255)
+        if (tiled && !size.isEmpty() && sprite.color.alpha() == 255) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);  // a plain copy: tiles are opaque
             painter.drawImage(area.topLeft(), tileOf(sprite, size, format));
-        else
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else {
             drawSprite(painter, sprite, area);
+        }
     }
     if (onX11_) settle_.start();
 }
