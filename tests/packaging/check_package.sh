@@ -88,14 +88,15 @@ appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 version=$(field Version)
 changelog_version=$(gzip -dc "$root/usr/share/doc/stakari/changelog.Debian.gz" | sed -n '1s/^stakari (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$version" ] || fail "changelog.Debian names $changelog_version, the package is $version"
-MANWIDTH=80 man -l "$root/usr/share/man/man6/stakari.6.gz" 2>"$work/man.err" | grep -q '^NAME' ||
-    fail "man -l does not show the manual page"
+manual=$root/usr/share/man/man6/stakari.6.gz
+manual_version=$(gzip -dc "$manual" | sed -n '1s/^\.TH .*"Stakari \([^"]*\)".*/\1/p')
+[ "$manual_version" = "${version%-*}" ] || fail "the manual page is of version '$manual_version'"
+MANWIDTH=80 man -l "$manual" 2>"$work/man.err" | grep -q '^NAME' || fail "man -l does not show the manual page"
 [ ! -s "$work/man.err" ] || fail "man -l: $(cat "$work/man.err")"
 
 # Every lintian tag fails, informational ones included; the package's own
 # overrides say why each overridden tag does not apply.
-lintian --info --display-info "$deb" >"$work/lintian.log" 2>&1 || true
-if grep -q '^[EWIXP]: ' "$work/lintian.log"; then
+if ! lintian --info --display-info --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1; then
     cat "$work/lintian.log" >&2
     fail "lintian"
 fi
