@@ -103,7 +103,7 @@ case "$command" in
             user=$(builder)
             rerun_as "$user" build build-sanitize build-fuzz
         fi
-        build build -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=OFF
+        build build -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=OFF -DSTAKARI_HARDENING=ON
         run_tests build
         echo "stakari.sh: the suite again in an ASan+UBSan build"
         build build-sanitize -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=ON \
