@@ -56,7 +56,7 @@ rerun_as() {  # rerun_as USER BUILD_DIR...
     gid=$(id -g "$user")
     home=$(getent passwd "$user" | cut -d: -f6)
     local as_user=(setpriv --reuid="$uid" --regid="$gid" --init-groups --)
-    if ! "${as_user[@]}" test -r CMakeLists.txt; then
+    if ! "${as_user[@]}" test -r "$PWD/CMakeLists.txt"; then
         echo "stakari.sh: $user cannot read $PWD; clone it where other users can read it" >&2
         exit 1
     fi
