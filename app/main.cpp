@@ -2,13 +2,18 @@
 
 #include <QApplication>
 
+#include "app/command_line.hpp"
 #include "settings/settings.hpp"
 #include "ui/event_pump.hpp"
 #include "ui/form1.hpp"
 
 int main(int argc, char* argv[])
 {
+    // --help and --version answer before a display is needed; Qt's own
+    // options are known only once QApplication has taken them out.
+    if (auto exitCode = cli::answerCommandLine(cli::arguments(argc, argv), false)) return *exitCode;
     QApplication app(argc, argv);
+    if (auto exitCode = cli::answerCommandLine(QCoreApplication::arguments(), true)) return *exitCode;
     QApplication::setApplicationName(QStringLiteral("Stakari"));
     ui::QtEventPump pump;
     ui::Form1 window(pump, settings::iniPath());

@@ -19,9 +19,26 @@ install(FILES ${STAKARI_PACKAGING_DIR}/icons/${STAKARI_APP_ID}.svg
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stakari RENAME copyright)
 
+# The manual page and the package's changelog go compressed, as Debian has
+# them: gzip -9 without a timestamp, so that every build gives the same bytes.
+set(packaging_build_dir ${PROJECT_BINARY_DIR}/packaging)
+foreach(doc stakari.6 changelog.Debian)
+  add_custom_command(OUTPUT ${packaging_build_dir}/${doc}.gz
+                     COMMAND gzip -9nc ${STAKARI_PACKAGING_DIR}/${doc} > ${packaging_build_dir}/${doc}.gz
+                     DEPENDS ${STAKARI_PACKAGING_DIR}/${doc} VERBATIM)
+endforeach()
+add_custom_target(stakari_docs ALL DEPENDS ${packaging_build_dir}/stakari.6.gz
+                                           ${packaging_build_dir}/changelog.Debian.gz)
+install(FILES ${packaging_build_dir}/stakari.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${packaging_build_dir}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stakari)
+install(FILES ${STAKARI_PACKAGING_DIR}/stakari.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME stakari)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME stakari)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian revision; changelog.Debian's first entry names the same version.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_CONTACT "Stakari developers <stakari@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling blocks puzzle: line up three blocks of one colour")
 # The long description keeps these line breaks: Debian tools show it unwrapped.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree, unpacks it and checks that a
-# desktop finds the game, its menu entry, its metadata and its icons.
+# desktop finds the game, its menu entry, its metadata and its icons, that
+# lintian finds nothing to say, and the installed game's command line.
 #   check_package.sh BUILD_DIR [CPACK]
 set -euo pipefail
 
@@ -8,7 +9,8 @@ build_dir=$(cd "$1" && pwd)
 cpack=${2:-cpack}
 app_id=io.github.stakari.Stakari
 
-for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli lintian man; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool not found (see stakari.sh test)" >&2; exit 1; }
 done
 
@@ -20,7 +22,10 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 "$cpack" --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
 debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb, got: ${debs[*]}" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: expected one .deb, got: ${debs[*]}" >&2
+    exit 1
+fi
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
@@ -38,7 +43,10 @@ grep -q 'libc6' <<<"$depends" || fail "Depends names no libc6"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected=$(printf '%s\n' \
-    usr/bin/stakari \
+    usr/games/stakari \
+    usr/share/man/man6/stakari.6.gz \
+    usr/share/doc/stakari/changelog.Debian.gz \
+    usr/share/lintian/overrides/stakari \
     "usr/share/applications/$app_id.desktop" \
     "usr/share/metainfo/$app_id.metainfo.xml" \
     "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
@@ -53,8 +61,9 @@ if [ "$actual" != "$expected" ]; then
 fi
 
 # Each file is what its place says it is.
-[ -x "$root/usr/bin/stakari" ] || fail "usr/bin/stakari is not executable"
-file -b "$root/usr/bin/stakari" | grep -q '^ELF' || fail "usr/bin/stakari is not an ELF program"
+game=$root/usr/games/stakari
+[ -x "$game" ] || fail "usr/games/stakari is not executable"
+file -b "$game" | grep -q '^ELF.*, stripped' || fail "usr/games/stakari is $(file -b "$game")"
 for size in 48 64 128; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     [ -f "$icon" ] || continue
@@ -68,11 +77,32 @@ desktop=$root/usr/share/applications/$app_id.desktop
 if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-    [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not in usr/bin"
+    # Debian's sessions have /usr/games on their PATH.
+    [ -x "$root/usr/games/$exec_name" ] || fail "Exec=$exec_name is not in usr/games"
     grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id"
 fi
 # Checks the metainfo together with the desktop entry and icons it refers to.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+
+# The changelog's latest entry is this package's version.
+version=$(field Version)
+changelog_version=$(gzip -dc "$root/usr/share/doc/stakari/changelog.Debian.gz" | sed -n '1s/^stakari (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] || fail "changelog.Debian names $changelog_version, the package is $version"
+manual=$root/usr/share/man/man6/stakari.6.gz
+manual_version=$(gzip -dc "$manual" | sed -n '1s/^\.TH .*"Stakari \([^"]*\)".*/\1/p')
+[ "$manual_version" = "${version%-*}" ] || fail "the manual page is of version '$manual_version'"
+MANWIDTH=80 man -l "$manual" 2>"$work/man.err" | grep -q '^NAME' || fail "man -l does not show the manual page"
+[ ! -s "$work/man.err" ] || fail "man -l: $(cat "$work/man.err")"
+
+# Every lintian tag fails, informational ones included; the package's own
+# overrides say why each overridden tag does not apply.
+if ! lintian --info --display-info --fail-on error,warning,info "$deb" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log" >&2
+    fail "lintian"
+fi
+
+# The installed game answers its command line like the built one.
+bash "$here/command_line.sh" "$game" "${version%-*}" || fail "the installed game's command line"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -14,11 +17,20 @@ int main(int argc, char** argv)
 #ifdef STAKARI_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", STAKARI_TEST_SCALE_FACTOR);
 #endif
-    const std::filesystem::path runtime = std::filesystem::temp_directory_path() / "stakari-ui-runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // A fresh folder for every run: a fixed name would belong to whichever
+    // user made it first.
+    std::string runtime = (std::filesystem::temp_directory_path() / "stakari-ui-runtime.XXXXXX").string();
+    if (!::mkdtemp(runtime.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    std::filesystem::remove_all(runtime);
+    return status;
 }
