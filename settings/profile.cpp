@@ -83,13 +83,12 @@ public:
 
 // Only a regular file of a settings file's size is a settings file: anything
 // else in its place (a folder, a device, a FIFO, a huge file) is left alone.
-// The size is checked before and while reading, so a file that grows
-// meanwhile is never read further than the limit.
+// The size is counted while reading, so that not even a file that grows
+// meanwhile is read further than the limit.
 std::error_code readRegularFile(int fd, std::string& text) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return lastError();
     if (!S_ISREG(info.st_mode)) return FileError::notRegularFile;
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) return FileError::tooLarge;
     char chunk[16384];
     for (;;) {
         const auto got = ::read(fd, chunk, sizeof chunk);
@@ -183,7 +182,7 @@ pid_t temporaryOwner(std::string_view name, std::string_view stem) {
 
 // A save killed half-way leaves its temporary behind. Those of saves of the
 // same file whose process is gone are removed; nothing else is touched: not
-// other names, not links or folders, not a running saver's, not our own.
+// other names, not links or folders, not a running saver's (this one's included).
 void removeLeftovers(const fs::path& target) {
     const auto folder = target.parent_path();
     DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -191,7 +190,7 @@ void removeLeftovers(const fs::path& target) {
     const auto stem = temporaryStem(target);
     while (const dirent* entry = ::readdir(entries)) {
         const pid_t owner = temporaryOwner(entry->d_name, stem);
-        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
         struct stat info {};
         if (::fstatat(::dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
             ::unlinkat(::dirfd(entries), entry->d_name, 0);
