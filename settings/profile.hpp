@@ -22,8 +22,8 @@ std::error_code make_error_code(FileError error);
 
 // No settings file the game writes comes near this (one from scratch is under
 // 1 KB). A larger file is not taken for settings, so that loading and saving
-// stay quick and small whatever lies at the path: parsed, 64 KiB of bare line
-// ends take about 3 MB.
+// stay quick and small whatever lies at the path: the worst file still read,
+// 64 KiB of bare line ends, costs the game about 2 MB and 50 ms.
 constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
 // A private-profile (INI) file held in memory: load it once, read and write
