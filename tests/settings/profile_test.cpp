@@ -276,6 +276,16 @@ TEST_F(ProfileSave, OverAReadOnlyFileFailsAndChangesNothing) {
     }
 }
 
+// A file system mounted read-only counts as read-only, whoever saves.
+TEST_F(ProfileSave, OnAReadOnlyFileSystemFailsAndChangesNothing) {
+    const auto status = inReadOnlyMount(folder.path(), "Stakari.ini", oldText, [this] {
+        const bool refused = longer.save(file) == settings::FileError::readOnly;
+        return refused && readFile(file) == oldText && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
+    });
+    if (!status) GTEST_SKIP() << "no private read-only mount here";
+    EXPECT_EQ(*status, 0);
+}
+
 TEST_F(ProfileSave, RemovesOnlyTheTemporariesThatDeadSaversOfThisFileLeft) {
     const pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
