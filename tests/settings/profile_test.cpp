@@ -278,7 +278,7 @@ TEST_F(ProfileSave, OverAReadOnlyFileFailsAndChangesNothing) {
 
 // A file system mounted read-only counts as read-only, whoever saves.
 TEST_F(ProfileSave, OnAReadOnlyFileSystemFailsAndChangesNothing) {
-    const auto status = inReadOnlyMount(folder.path(), "Stakari.ini", oldText, [this] {
+    const auto status = inPrivateMount(folder.path(), {"size=64k", true}, "Stakari.ini", oldText, [this] {
         const bool refused = longer.save(file) == settings::FileError::readOnly;
         return refused && readFile(file) == oldText && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
     });

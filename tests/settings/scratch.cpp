@@ -65,8 +65,8 @@ bool writeProc(const char* file, const std::string& text) {
     return static_cast<bool>(out.flush());
 }
 
-// In the child: a private namespace where `folder` is a read-only tmpfs.
-bool mountReadOnly(const fs::path& folder, const std::string& name, const std::string& bytes) {
+// In the child: a private namespace where `folder` is a fresh tmpfs.
+bool mountPrivate(const fs::path& folder, const PrivateMount& mount, const std::string& name, const std::string& bytes) {
     const auto uid = ::geteuid();
     const auto gid = ::getegid();
     if (uid != 0) {
@@ -78,18 +78,19 @@ bool mountReadOnly(const fs::path& folder, const std::string& name, const std::s
         return false;
     }
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    if (::mount("stakari-test", folder.c_str(), "tmpfs", 0, "mode=0700") != 0) return false;
+    const auto options = "mode=0700," + mount.options;
+    if (::mount("stakari-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
     writeFile(folder / name, bytes);
-    return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    return !mount.readOnly || ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 }  // namespace
 
-std::optional<int> inReadOnlyMount(const fs::path& folder, const std::string& name, const std::string& bytes,
-                                   const std::function<int()>& body) {
+std::optional<int> inPrivateMount(const fs::path& folder, const PrivateMount& mount, const std::string& name,
+                                  const std::string& bytes, const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("cannot fork");
-    if (child == 0) ::_exit(mountReadOnly(folder, name, bytes) ? body() : kNoPrivateMount);
+    if (child == 0) ::_exit(mountPrivate(folder, mount, name, bytes) ? body() : kNoPrivateMount);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == kNoPrivateMount) return std::nullopt;

@@ -333,6 +333,19 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone) {
     }
 }
 
+TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile) {
+    const std::string old = "[Settings]\nColors=3\n";
+    const auto status = inPrivateMount(folder.path(), {"size=4k"}, "Stakari.ini", old, [this, &old] {
+        ::testing::internal::CaptureStderr();
+        const bool saved = SaveSettings(ini, 0, 7, 2);
+        const auto report = ::testing::internal::GetCapturedStderr();
+        const bool said = report.ends_with(ini.string() + ": disk full\n") && report.find('\n') == report.size() - 1;
+        return !saved && said && readFile(ini) == old && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
+    });
+    if (!status) GTEST_SKIP() << "no private mount here";
+    EXPECT_EQ(*status, 0);
+}
+
 TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave) {
     const std::string damaged = "\x7F" "ELF\0\x01\x02\n[Sett\xFFings]\r\r\n=\n[\n]]Colors=3\0"s;
     writeFile(ini, damaged);
