@@ -38,6 +38,16 @@ main_window_shown() {
     [ -n "$MAIN_WID" ]
 }
 
+# field_moving: the main window's picture changes within 0.3 s, as it does
+# while a piece falls.
+window_picture() { import -window "$MAIN_WID" rgb:- 2>/dev/null | md5sum; }
+field_moving() {
+    local before
+    before=$(window_picture)
+    sleep 0.3
+    [ "$(window_picture)" != "$before" ]
+}
+
 # cpu_ticks: the game's user + system CPU time so far, in clock ticks.
 cpu_ticks() {
     local stat

@@ -9,6 +9,8 @@
 #   limit      the largest file still read as settings: 64 KiB of line ends
 #   lf50mb     50 MB of line ends
 #   sparse1gb  a 1 GB sparse file
+#   playing    the normal file, with a game running when SIGTERM comes:
+#              the end then unwinds from inside a wait of the game
 # The two huge files must come out of every run unchanged, and each run must
 # end with status 0.
 #
@@ -23,7 +25,7 @@ source "$(dirname "$0")/lib.sh"
 GAME=${1:?usage: measure_settings_file.sh GAME-BINARY [RUNS]}
 RUNS=${2:-5}
 [ -x "$GAME" ] || die "no game binary at $GAME"
-need_tools Xvfb xev stdbuf stat truncate
+need_tools Xvfb xev stdbuf stat truncate xdotool import md5sum
 
 INI=$CONFIG_DIR/Stakari.ini
 start_xvfb
@@ -42,6 +44,11 @@ launch_once() {
     sleep 1
     game_running || die "the game ended after start: $(cat "$WORK/game.log")"
     KIB=$(rss_kib) PEAK_KIB=$(peak_kib)
+    if [ "$kind" = playing ]; then
+        wait_until 10 "the main window" main_window_shown
+        xdotool windowfocus --sync "$MAIN_WID" key F2  # Start
+        wait_until 5 "a piece to fall after F2" field_moving
+    fi
     t0=$(now)
     kill -TERM "$GAME_PID"
     wait "$GAME_PID" || status=$?
@@ -52,6 +59,7 @@ launch_once() {
 }
 
 # The normal file, as the game's own save writes it.
+kind=normal
 launch_once
 [ -s "$INI" ] || die "the game wrote no settings file at SIGTERM"
 cp "$INI" "$WORK/normal.ini"
@@ -59,11 +67,12 @@ head -c 65536 /dev/zero | tr '\0' '\n' >"$WORK/limit.ini"
 head -c 50000000 /dev/zero | tr '\0' '\n' >"$WORK/lf50mb.ini"
 truncate -s 1G "$WORK/sparse1gb.ini"
 
-for kind in normal limit lf50mb sparse1gb; do
+for kind in normal limit lf50mb sparse1gb playing; do
     times=() rss=() peaks=() ends=()
     for ((run = 1; run <= RUNS; run++)); do
         case $kind in
             lf50mb | sparse1gb) ln -f "$WORK/$kind.ini" "$INI" ;;  # the very file, to see it unchanged
+            playing) cp "$WORK/normal.ini" "$INI" ;;
             *) cp "$WORK/$kind.ini" "$INI" ;;
         esac
         before=$(stat -c '%i %s %b %Y' "$INI")

@@ -179,9 +179,9 @@ for kind in lf50mb sparse1gb limit; do
     figure "resident with $kind at the path, beyond normal (median)" "$more MiB (peak $peak MiB)" "<= 10 MiB" \
         "$(within "$more" - 10)" "$cmd"
 done
-for kind in normal limit; do
+for kind in normal limit playing; do
     e_med=$(value "$WORK/settings-file" "${kind}_end_median_s") e_max=$(value "$WORK/settings-file" "${kind}_end_max_s")
-    figure "SIGTERM to the end, saving the $kind file (median; max)" "$e_med; $e_max s" "<= 0.25 s" \
+    figure "SIGTERM to the end, $kind (median; max)" "$e_med; $e_max s" "<= 0.25 s" \
         "$(within "$e_max" - 0.25)" "$cmd"
 done
 
