@@ -126,8 +126,9 @@ std::error_code followLinks(const fs::path& file, fs::path& target) {
     return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
-// The player's own rule, whoever saves (root included): a file without its
-// owner's write bit, or on a file system mounted read-only, is read-only.
+// Read-only as a player marks a file (chmod u-w) or mounts its file system,
+// judged the same for every saver: root, whom permissions do not stop, also
+// leaves such a file alone.
 bool readOnly(const fs::path& file, const struct stat& info) {
     if ((info.st_mode & S_IWUSR) == 0) return true;
     struct statvfs system {};
