@@ -173,10 +173,10 @@ normal_s=$(value "$WORK/settings-file" normal_startup_median_s)
 normal_kib=$(value "$WORK/settings-file" normal_rss_median_kib)
 for kind in lf50mb sparse1gb limit; do
     late=$(awk -v a="$(value "$WORK/settings-file" "${kind}_startup_median_s")" -v b="$normal_s" 'BEGIN { printf "%+.4f", a - b }')
-    figure "start-up with $kind at the path, beyond normal (median)" "$late s" "<= 0.3 s" "$(within "$late" - 0.3)" "$cmd"
+    figure "start-up beyond normal, $kind file (median)" "$late s" "<= 0.3 s" "$(within "$late" - 0.3)" "$cmd"
     more=$(awk -v a="$(value "$WORK/settings-file" "${kind}_rss_median_kib")" -v b="$normal_kib" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')
     peak=$(awk -v a="$(value "$WORK/settings-file" "${kind}_peak_median_kib")" 'BEGIN { printf "%.1f", a / 1024 }')
-    figure "resident with $kind at the path, beyond normal (median)" "$more MiB (peak $peak MiB)" "<= 10 MiB" \
+    figure "resident beyond normal, $kind file (median)" "$more MiB (peak $peak MiB)" "<= 10 MiB" \
         "$(within "$more" - 10)" "$cmd"
 done
 for kind in normal limit playing; do
