@@ -38,6 +38,16 @@ main_window_shown() {
     [ -n "$MAIN_WID" ]
 }
 
+# field_moving: the main window's picture changes within 0.3 s, as it does
+# while a piece falls.
+window_picture() { import -window "$MAIN_WID" rgb:- 2>/dev/null | md5sum; }
+field_moving() {
+    local before
+    before=$(window_picture)
+    sleep 0.3
+    [ "$(window_picture)" != "$before" ]
+}
+
 # cpu_ticks: the game's user + system CPU time so far, in clock ticks.
 cpu_ticks() {
     local stat
@@ -50,3 +60,36 @@ cpu_ticks() {
 
 # rss_kib: the game's resident memory, in KiB.
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status"; }
+# peak_kib: the most the game has been resident so far, in KiB.
+peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$GAME_PID/status"; }
+
+# watch_maps: from now on every MapNotify on the root window is written to
+# $WORK/maps as the time its line arrived, by an X client of our own (xev,
+# substructure events) that watches the root window. A launch's window is
+# mapped when maps_seen COUNT (the lines there before the launch) holds;
+# map_time N prints the Nth time.
+XEV_PID=
+READER_PID=
+watch_maps() {
+    mkfifo "$WORK/events"
+    stdbuf -oL xev -root -event substructure >"$WORK/events" 2>/dev/null &
+    XEV_PID=$!
+    while IFS= read -r line; do
+        case $line in MapNotify*) echo "$EPOCHREALTIME" ;; esac
+    done <"$WORK/events" >"$WORK/maps" &
+    READER_PID=$!
+    sleep 0.5  # let xev select its events before the first launch
+}
+# The watch ends before the X server does (the session's exit hook).
+xsession_on_exit() {
+    [ -n "$XEV_PID" ] || return 0
+    kill "$XEV_PID" "$READER_PID" 2>/dev/null || true
+    wait "$XEV_PID" "$READER_PID" 2>/dev/null || true
+}
+maps_count() { wc -l <"$WORK/maps"; }
+maps_seen() { [ "$(maps_count)" -gt "$1" ]; }
+map_time() { sed -n "$1p" "$WORK/maps"; }
+
+# Median (the middle value, the lower of the two middle ones) and maximum
+# of the arguments, on one line.
+stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }'; }

@@ -23,13 +23,6 @@ SPAN=${2:-20}
 [ -x "$GAME" ] || die "no game binary at $GAME"
 need_tools Xvfb xdotool import md5sum getconf
 
-window_picture() { import -window "$MAIN_WID" rgb:- 2>/dev/null | md5sum; }
-field_moving() {
-    local before
-    before=$(window_picture)
-    sleep 0.3
-    [ "$(window_picture)" != "$before" ]
-}
 elapsed_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.6f", b - a }'; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 other_window() { game_windows | grep -vx "$MAIN_WID" | head -n 1; }

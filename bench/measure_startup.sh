@@ -22,31 +22,16 @@ RUNS=${2:-5}
 need_tools Xvfb xev stdbuf
 
 start_xvfb
-# Every MapNotify on the root window, with the time it was read.
-mkfifo "$WORK/events"
-stdbuf -oL xev -root -event substructure >"$WORK/events" 2>/dev/null &
-XEV_PID=$!
-while IFS= read -r line; do
-    case $line in MapNotify*) echo "$EPOCHREALTIME" ;; esac
-done <"$WORK/events" >"$WORK/maps" &
-READER_PID=$!
-# The watch ends before the X server does (the session's exit hook).
-xsession_on_exit() {
-    kill "$XEV_PID" "$READER_PID" 2>/dev/null || true
-    wait "$XEV_PID" "$READER_PID" 2>/dev/null || true
-}
-sleep 0.5  # let xev select its events before the first launch
-
-maps_seen() { [ "$(wc -l <"$WORK/maps")" -gt "$1" ]; }
+watch_maps
 
 times=() rss=()
 for ((run = 1; run <= RUNS; run++)); do
-    before=$(wc -l <"$WORK/maps")
+    before=$(maps_count)
     rm -rf "$WORK/config"/* "$WORK/home/.cache"/*
     t0=$(now)
     launch_game "$GAME"
     wait_until 20 "the main window to be mapped" maps_seen "$before"
-    t1=$(sed -n "$((before + 1))p" "$WORK/maps")
+    t1=$(map_time $((before + 1)))
     sleep 1
     game_running || die "the game ended after start: $(cat "$WORK/game.log")"
     kib=$(rss_kib)
@@ -56,8 +41,6 @@ for ((run = 1; run <= RUNS; run++)); do
     times+=("$seconds") rss+=("$kib")
 done
 
-# Median (the middle launch, the lower of the two middle ones) and maximum.
-stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }'; }
 read -r median max < <(stats "${times[@]}")
 echo "startup_median_s $median"
 echo "startup_max_s $max"

@@ -7,7 +7,10 @@
 #   - CPU time over wall time of the real game while games run, on Xvfb;
 #   - start-up to the window shown and resident memory after start, for the
 #     real game and, from inside the process, for the main window as the
-#     game's main() builds it, on Xvfb.
+#     game's main() builds it, on Xvfb;
+#   - the real game's start-up and memory with a 50 MB file, a 1 GB sparse
+#     file and the largest file still read at the settings path, against a
+#     normal file, and the time from SIGTERM to the end, on Xvfb.
 # Exits 0 when every figure is within its limit, 1 when one is not, 2 when a
 # measurement could not be made.
 #
@@ -159,6 +162,28 @@ k_med=$(value "$WORK/startup-real" rss_median_kib) k_max=$(value "$WORK/startup-
 mib=$(awk -v a="$k_med" -v b="$k_max" 'BEGIN { printf "%.1f; %.1f", a / 1024, b / 1024 }')
 figure "resident memory 1 s after start, stakari (median; max)" "$mib MiB" "<= 45 MiB" \
     "$(within "$(awk -v k="$k_med" 'BEGIN { print k / 1024 }')" - 45)" "$cmd"
+
+# ---- the settings file, whatever lies at its path ----------------------------
+
+echo "== huge files at the settings path, and the end at SIGTERM, Xvfb (five launches each)"
+"$BENCH_DIR/measure_settings_file.sh" "$GAME" 5 >"$WORK/settings-file" || die "measure_settings_file.sh failed"
+grep -E '^[a-z0-9]+ [0-9]+:' "$WORK/settings-file" | sed 's/^/   | /'
+cmd="bench/measure_settings_file.sh $GAME 5"
+normal_s=$(value "$WORK/settings-file" normal_startup_median_s)
+normal_kib=$(value "$WORK/settings-file" normal_rss_median_kib)
+for kind in lf50mb sparse1gb limit; do
+    late=$(awk -v a="$(value "$WORK/settings-file" "${kind}_startup_median_s")" -v b="$normal_s" 'BEGIN { printf "%+.4f", a - b }')
+    figure "start-up beyond normal, $kind file (median)" "$late s" "<= 0.3 s" "$(within "$late" - 0.3)" "$cmd"
+    more=$(awk -v a="$(value "$WORK/settings-file" "${kind}_rss_median_kib")" -v b="$normal_kib" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')
+    peak=$(awk -v a="$(value "$WORK/settings-file" "${kind}_peak_median_kib")" 'BEGIN { printf "%.1f", a / 1024 }')
+    figure "resident beyond normal, $kind file (median)" "$more MiB (peak $peak MiB)" "<= 10 MiB" \
+        "$(within "$more" - 10)" "$cmd"
+done
+for kind in normal limit playing; do
+    e_med=$(value "$WORK/settings-file" "${kind}_end_median_s") e_max=$(value "$WORK/settings-file" "${kind}_end_max_s")
+    figure "SIGTERM to the end, $kind (median; max)" "$e_med; $e_max s" "<= 0.25 s" \
+        "$(within "$e_max" - 0.25)" "$cmd"
+done
 
 # ---- CPU while playing ------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -9,6 +10,21 @@
 #include <vector>
 
 namespace settings {
+
+// Why a file is left alone, in words a player understands (message()).
+enum class FileError {
+    notRegularFile = 1,   // a folder, a device, a FIFO or a socket in the file's place
+    tooLarge,             // longer than kMaxFileBytes
+    readOnly,             // no write bit for its owner, or on a file system mounted read-only
+    linkIntoMissingFolder,  // a link whose target would lie in a folder that does not exist
+};
+std::error_code make_error_code(FileError error);
+
+// No settings file the game writes comes near this (one from scratch is under
+// 1 KB). A larger file is not taken for settings, so that loading and saving
+// stay quick and small whatever lies at the path: the worst file still read,
+// 64 KiB of bare line ends, costs the game about 2 MB and 50 ms.
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
 // A private-profile (INI) file held in memory: load it once, read and write
 // any number of keys, save it once. It reads a file made by Windows'
@@ -25,8 +41,9 @@ public:
     explicit Profile(std::string_view text);
 
     // The document of `file`; a missing file is an empty one. Any other
-    // failure to read, or a folder, device or FIFO in the file's place, sets
-    // `error` and gives an empty document.
+    // failure to read, anything but a regular file in the file's place, or a
+    // file longer than kMaxFileBytes sets `error` and gives an empty document;
+    // no more than kMaxFileBytes + 1 bytes are ever read.
     static Profile load(const std::filesystem::path& file, std::error_code& error);
 
     // Copies the value of `key` in `section`, or `fallback` when the section
@@ -51,9 +68,14 @@ public:
 
     // Replaces `file` atomically: the new bytes go to a fresh temporary file
     // in the same folder, flushed to disk and renamed over the old one, which
-    // keeps its permissions; a symbolic link is followed, not replaced. A file
-    // without write permission is not replaced. On any failure the old file
-    // stays whole, the temporary is removed, and the error is returned.
+    // keeps its permissions. Symbolic links are followed, never replaced: the
+    // file is written where the last link of a chain points, also when it does
+    // not exist yet, provided its folder does. A read-only file (no write bit
+    // for its owner, whoever saves, or on a read-only file system), a file the
+    // saver may not write and anything but a regular file are not replaced.
+    // On any failure the old file stays whole, the temporary is removed, and
+    // the error is returned. A successful save also removes the temporaries
+    // that earlier saves of the same file left behind when their process died.
     std::error_code save(const std::filesystem::path& file) const;
 
 private:
@@ -75,3 +97,6 @@ private:
 };
 
 }  // namespace settings
+
+template <>
+struct std::is_error_code_enum<settings::FileError> : std::true_type {};

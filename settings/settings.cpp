@@ -80,6 +80,17 @@ void writeChoicesAndRecords(Profile& profile, int lng1, int col1, int pict1) {
             profile.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
 }
 
+// Why a file was not read or saved, in a player's words.
+std::string inWords(const std::error_code& error) {
+    if (error == std::errc::no_space_on_device || error == std::error_code(EDQUOT, std::generic_category()))
+        return "disk full";
+    if (error == std::errc::read_only_file_system) return "read-only";
+    auto words = error.message();
+    if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z')
+        words[0] = static_cast<char>(words[0] - 'A' + 'a');  // "Permission denied" inside a sentence
+    return words;
+}
+
 }  // namespace
 
 fs::path iniPath() {
@@ -93,6 +104,9 @@ fs::path iniPath() {
 Choices LoadSettings(const fs::path& iniPath) {
     std::error_code unreadable;  // an unreadable file gives the defaults, like a missing one
     const auto profile = Profile::load(iniPath, unreadable);
+    if (unreadable)
+        std::cerr << "Stakari: the settings in " << iniPath.string() << " were not read: " << inWords(unreadable)
+                  << '\n';
     const double lang = storedNumber(profile, "Lang");
     return {
         .lngOfs = lang == 30 ? 30 : 0,
@@ -112,7 +126,7 @@ bool SaveSettings(const fs::path& iniPath, int lng1, int col1, int pict1) {
     }
     if (!error) error = profile.save(iniPath);
     if (error)
-        std::cerr << "Stakari: the settings were not saved to " << iniPath.string() << ": " << error.message() << '\n';
+        std::cerr << "Stakari: the settings were not saved to " << iniPath.string() << ": " << inWords(error) << '\n';
     return !error;
 }
 

@@ -11,6 +11,8 @@
 #include <array>
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scratch.hpp"
 
@@ -186,6 +188,46 @@ TEST_F(ProfileSave, ThroughALinkReplacesTheFileItPointsTo) {
     EXPECT_EQ(listFolder(folder / "real"), "target.ini");
 }
 
+// Links as dotfiles set-ups make them, the target there or not yet.
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> links;  // link (from the folder), what it holds
+    const char* existing;  // a file there before the save, or nullptr
+    const char* written;   // where the save must write
+};
+
+TEST_F(ProfileSave, LinksStayLinksAndTheFileGoesWhereTheLastOnePoints) {
+    const std::vector<LinkCase> cases = {
+        {"chain of two", {{"Stakari.ini", "dots/a.ini"}, {"dots/a.ini", "../real/b.ini"}}, "real/b.ini", "real/b.ini"},
+        {"relative, to a file not made yet", {{"Stakari.ini", "real/new.ini"}}, nullptr, "real/new.ini"},
+        {"chain ending in nothing yet", {{"Stakari.ini", "dots/a.ini"}, {"dots/a.ini", "../real/new.ini"}}, nullptr,
+         "real/new.ini"},
+        {"absolute, to a file not made yet", {{"Stakari.ini", "@/real/new.ini"}}, nullptr, "real/new.ini"},
+    };
+    for (const auto& c : cases) {
+        const ScratchFolder here;
+        fs::create_directory(here / "dots");
+        fs::create_directory(here / "real");
+        for (const auto& [link, to] : c.links) {
+            const std::string text = to[0] == '@' ? (here.path().string() + (to + 1)) : std::string(to);
+            fs::create_symlink(text, here / link);
+        }
+        if (c.existing) writeFile(here / c.existing, oldText);
+        EXPECT_FALSE(longer.save(here / "Stakari.ini")) << c.name;
+        EXPECT_EQ(readFile(here / c.written), longer.text()) << c.name;
+        for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(here / link)) << c.name << ": " << link;
+        EXPECT_EQ(listFolder(here / "real"), fs::path(c.written).filename().string()) << c.name;
+    }
+}
+
+TEST_F(ProfileSave, ThroughALinkIntoAMissingFolderRefusesAndChangesNothing) {
+    fs::create_symlink("gone/Stakari.ini", file);
+    EXPECT_EQ(longer.save(file), settings::FileError::linkIntoMissingFolder);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "gone/Stakari.ini");
+    EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
+}
+
 TEST_F(ProfileSave, FailingHalfWayLeavesTheOldFileWhole) {
     writeFile(file, oldText);
     std::error_code error;
@@ -221,13 +263,51 @@ TEST_F(ProfileSave, IntoAReadOnlyFolderFailsAndChangesNothing) {
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
 }
 
+// Read-only is the owner's write bit, whoever saves: root too leaves it alone.
 TEST_F(ProfileSave, OverAReadOnlyFileFailsAndChangesNothing) {
-    if (runningAsRoot()) GTEST_SKIP() << "root may write any file";
-    writeFile(file, oldText);
-    fs::permissions(file, fs::perms::owner_read);
-    EXPECT_EQ(longer.save(file), std::errc::permission_denied);
-    EXPECT_EQ(readFile(file), oldText);
-    EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
+    for (const auto mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_all | fs::perms::others_all}) {
+        writeFile(file, oldText);
+        fs::permissions(file, mode);
+        EXPECT_EQ(longer.save(file), settings::FileError::readOnly) << static_cast<int>(mode);
+        EXPECT_EQ(readFile(file), oldText);
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+        EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
+        fs::permissions(file, fs::perms::owner_all);
+    }
+}
+
+// A file system mounted read-only counts as read-only, whoever saves.
+TEST_F(ProfileSave, OnAReadOnlyFileSystemFailsAndChangesNothing) {
+    const auto status = inPrivateMount(folder.path(), {"size=64k", true}, "Stakari.ini", oldText, [this] {
+        const bool refused = longer.save(file) == settings::FileError::readOnly;
+        return refused && readFile(file) == oldText && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
+    });
+    if (!status) GTEST_SKIP() << "no private read-only mount here";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(ProfileSave, RemovesOnlyTheTemporariesThatDeadSaversOfThisFileLeft) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const auto gone = std::to_string(dead), alive = std::to_string(::getppid());
+    const std::vector<std::string> leftovers = {".Stakari.ini." + gone + ".0.tmp", ".Stakari.ini." + gone + ".17.tmp"};
+    const std::vector<std::string> kept = {
+        ".Stakari.ini." + alive + ".0.tmp",  // a saver still at work
+        ".Other.ini." + gone + ".0.tmp",     // another file's
+        ".Stakari.ini." + gone + ".0.tmp~",  ".Stakari.ini." + gone + ".x.tmp", ".Stakari.ini." + gone + ".tmp",
+        "Stakari.ini." + gone + ".0.tmp",    ".Stakari.ini.-1.0.tmp",
+    };
+    for (const auto& name : leftovers) writeFile(folder / name, "half");
+    for (const auto& name : kept) writeFile(folder / name, "keep");
+    fs::create_directory(folder / (".Stakari.ini." + gone + ".1.tmp"));          // not a file
+    fs::create_symlink("Stakari.ini", folder / (".Stakari.ini." + gone + ".2.tmp"));  // nor a link
+    EXPECT_FALSE(longer.save(file));
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(readFile(folder / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(folder / (".Stakari.ini." + gone + ".1.tmp")));
+    EXPECT_TRUE(fs::is_symlink(folder / (".Stakari.ini." + gone + ".2.tmp")));
 }
 
 TEST_F(ProfileSave, WhereTheFolderIsAFileFails) {
@@ -256,15 +336,33 @@ TEST(ProfileLoad, MissingFileIsEmptyAndAnythingElseUnreadable) {
 
     fs::create_directory(folder / "dir.ini");
     EXPECT_EQ(Profile::load(folder / "dir.ini", error).text(), "");
-    EXPECT_EQ(error, std::errc::is_a_directory);
+    EXPECT_EQ(error, settings::FileError::notRegularFile);
 
     ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0600), 0);  // must not hang
     EXPECT_EQ(Profile::load(folder / "fifo.ini", error).text(), "");
-    EXPECT_TRUE(error);
+    EXPECT_EQ(error, settings::FileError::notRegularFile);
 
     writeFile(folder / "plain", "");
     EXPECT_EQ(Profile::load(folder / "plain" / "a.ini", error).text(), "");
     EXPECT_EQ(error, std::errc::not_a_directory);
+}
+
+// The limit, and a huge sparse file that must not be read at all.
+TEST(ProfileLoad, AFileLongerThanTheLimitIsNotRead) {
+    ScratchFolder folder;
+    std::error_code error;
+    writeFile(folder / "limit.ini", std::string(settings::kMaxFileBytes, '\n'));
+    EXPECT_EQ(Profile::load(folder / "limit.ini", error).text().size(), settings::kMaxFileBytes);
+    EXPECT_FALSE(error);
+
+    writeFile(folder / "over.ini", std::string(settings::kMaxFileBytes + 1, '\n'));
+    EXPECT_EQ(Profile::load(folder / "over.ini", error).text(), "");
+    EXPECT_EQ(error, settings::FileError::tooLarge);
+
+    writeFile(folder / "huge.ini", "");
+    fs::resize_file(folder / "huge.ini", 1ULL << 30);  // sparse: 1 GB of nothing
+    EXPECT_EQ(Profile::load(folder / "huge.ini", error).text(), "");
+    EXPECT_EQ(error, settings::FileError::tooLarge);
 }
 
 }  // namespace

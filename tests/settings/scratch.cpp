@@ -1,5 +1,8 @@
 #include "scratch.hpp"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +54,48 @@ std::string listFolder(const fs::path& folder) {
 }
 
 bool runningAsRoot() { return ::geteuid() == 0; }
+
+namespace {
+
+constexpr int kNoPrivateMount = 77;
+
+bool writeProc(const char* file, const std::string& text) {
+    std::ofstream out(file);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// In the child: a private namespace where `folder` is a fresh tmpfs.
+bool mountPrivate(const fs::path& folder, const PrivateMount& mount, const std::string& name, const std::string& bytes) {
+    const auto uid = ::geteuid();
+    const auto gid = ::getegid();
+    if (uid != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        if (!writeProc("/proc/self/setgroups", "deny") || !writeProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    const auto options = "mode=0700," + mount.options;
+    if (::mount("stakari-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+    writeFile(folder / name, bytes);
+    return !mount.readOnly || ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+}  // namespace
+
+std::optional<int> inPrivateMount(const fs::path& folder, const PrivateMount& mount, const std::string& name,
+                                  const std::string& bytes, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("cannot fork");
+    if (child == 0) ::_exit(mountPrivate(folder, mount, name, bytes) ? body() : kNoPrivateMount);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == kNoPrivateMount) return std::nullopt;
+    return WEXITSTATUS(status);
+}
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &old_);

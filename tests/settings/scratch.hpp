@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,18 @@ std::string listFolder(const std::filesystem::path& folder);
 
 // Permissions do not stop root; tests of a read-only folder need another user.
 bool runningAsRoot();
+
+// Runs `body` in a child process that sees `folder` as a fresh file system
+// (tmpfs with the mount options given, in a private mount namespace, with a
+// user namespace when not root) holding `name` with `bytes`, and remounted
+// read-only when `readOnly`. Returns the exit status of `body`, or nullopt
+// when the system allows no private mount.
+struct PrivateMount {
+    std::string options;  // e.g. "size=4k"
+    bool readOnly = false;
+};
+std::optional<int> inPrivateMount(const std::filesystem::path& folder, const PrivateMount& mount,
+                                  const std::string& name, const std::string& bytes, const std::function<int()>& body);
 
 // While it lives, no file of this process may grow beyond `bytes`: a write
 // past the limit stops short and then fails with EFBIG, as on a full disk.

@@ -2,11 +2,14 @@
 
 #include "settings/settings.hpp"
 
+#include "settings/profile.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scratch.hpp"
 
@@ -255,12 +258,92 @@ TEST_F(SettingsFile, SaveIntoAReadOnlyFolderFails) {
 TEST_F(SettingsFile, AnUnreadableFileLoadsTheDefaultsAndIsNotReplaced) {
     fs::create_directory(ini);
     writeFile(ini / "Colors=3", "");
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveSettings(ini, 0, 5, 2));
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::is_directory(ini));
     EXPECT_EQ(listFolder(ini), "Colors=3");
+}
+
+// What lies at the path, as far as a refused save could change it.
+std::string snapshot(const fs::path& folder, const fs::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return "missing; " + listFolder(folder);
+    return std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " + std::to_string(info.st_blocks) +
+           " " + std::to_string(info.st_mtim.tv_nsec) + "; " + listFolder(folder);
+}
+
+struct Refusal {
+    const char* name;
+    void (*prepare)(const fs::path& file);
+    const char* reason;
+    bool loadSaysSo;  // a file that is not read says so at start as well
+    Choices loaded;
+};
+
+// Each refusal is one line on standard error that names the file and says
+// why, and leaves the file as it was.
+TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone) {
+    const std::vector<Refusal> refusals = {
+        {"a 1 GB sparse file",
+         [](const fs::path& at) {
+             writeFile(at, "[Settings]\nColors=3\n");
+             fs::resize_file(at, 1ULL << 30);
+         },
+         "file too large to be a settings file", true, {0, 5, 2}},
+        {"a file of line feeds just over the limit",
+         [](const fs::path& at) { writeFile(at, "[Settings]\nColors=3\n" + std::string(settings::kMaxFileBytes, '\n')); },
+         "file too large to be a settings file", true, {0, 5, 2}},
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "not a regular file", true,
+         {0, 5, 2}},
+        {"a read-only file",
+         [](const fs::path& at) {
+             writeFile(at, "[Settings]\nColors=3\n");
+             fs::permissions(at, fs::perms::owner_read | fs::perms::group_read);
+         },
+         "read-only", false, {0, 3, 2}},
+        {"a link into a folder that does not exist",
+         [](const fs::path& at) { fs::create_symlink("../gone/Stakari.ini", at); },
+         "it is a link into a folder that does not exist", false, {0, 5, 2}},
+    };
+    for (const auto& refusal : refusals) {
+        const ScratchFolder here;
+        const auto file = here / "Stakari.ini";
+        refusal.prepare(file);
+        const auto before = snapshot(here.path(), file);
+        const auto oneLine = [&](const std::string& report) {
+            EXPECT_EQ(report.find('\n'), report.size() - 1) << refusal.name << ": " << report;
+            EXPECT_NE(report.find(file.string()), std::string::npos) << refusal.name << ": " << report;
+            EXPECT_NE(report.find(": "s + refusal.reason + "\n"), std::string::npos) << refusal.name << ": " << report;
+        };
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSettings(file), refusal.loaded) << refusal.name;
+        const auto loadReport = ::testing::internal::GetCapturedStderr();
+        if (refusal.loadSaysSo) oneLine(loadReport);
+        else EXPECT_EQ(loadReport, "") << refusal.name;
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(SaveSettings(file, 30, 7, 1)) << refusal.name;
+        oneLine(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(snapshot(here.path(), file), before) << refusal.name;
+    }
+}
+
+TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile) {
+    const std::string old = "[Settings]\nColors=3\n";
+    const auto status = inPrivateMount(folder.path(), {"size=4k"}, "Stakari.ini", old, [this, &old] {
+        ::testing::internal::CaptureStderr();
+        const bool saved = SaveSettings(ini, 0, 7, 2);
+        const auto report = ::testing::internal::GetCapturedStderr();
+        const bool said = report.ends_with(ini.string() + ": disk full\n") && report.find('\n') == report.size() - 1;
+        return !saved && said && readFile(ini) == old && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
+    });
+    if (!status) GTEST_SKIP() << "no private mount here";
+    EXPECT_EQ(*status, 0);
 }
 
 TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave) {
