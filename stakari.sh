@@ -57,8 +57,15 @@ rerun_as() {  # rerun_as USER BUILD_DIR...
     home=$(getent passwd "$user" | cut -d: -f6)
     local as_user=(setpriv --reuid="$uid" --regid="$gid" --init-groups --)
     if ! "${as_user[@]}" test -r "$PWD/CMakeLists.txt"; then
-        echo "stakari.sh: $user cannot read $PWD; clone it where other users can read it" >&2
-        exit 1
+        # A checkout in root's own home: the user works on a copy of it.
+        local copy
+        copy="$home/checkout"
+        echo "stakari.sh: $user cannot read $PWD; working on a copy in $copy"
+        rm -rf "$copy"
+        mkdir -p "$copy"
+        tar -c --exclude='./build*' -f - . | tar -x -f - -C "$copy"
+        chown -R "$uid:$gid" "$copy"
+        cd "$copy"
     fi
     mkdir -p "$@"
     chown -R "$uid:$gid" "$@"

@@ -153,7 +153,9 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
 // The new file takes the old one's permissions, and its owner and group
 // where the system allows (a failure there leaves them the saver's own).
 std::error_code keepOwnerAndMode(int fd, const struct stat& old) {
-    static_cast<void>(::fchown(fd, old.st_uid, old.st_gid));
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // not ours to give away: the saver's own owner stays
+    }
     if (::fchmod(fd, old.st_mode & 07777) != 0) return lastError();
     return {};
 }
