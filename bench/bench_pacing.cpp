@@ -71,7 +71,7 @@ public:
     {
         pumpedSinceReading_ = true;
         if (watchingFirstPiece_) ++pumps;
-        if (stopAsked_ && form_->game().running()) form_->startCommand();  // the Stop command
+        if (stopAsked_ && form_->game().isRunning()) form_->startCommand();  // the Stop command
         real_.pump(maxSeconds);
     }
 
@@ -79,7 +79,7 @@ public:
     {
         const Clock::time_point now = Clock::now();
         const double reading = real_.clock();
-        if (form_ && form_->game().running()) observe(now);
+        if (form_ && form_->game().isRunning()) observe(now);
         pumpedSinceReading_ = false;
         return reading;
     }
@@ -113,7 +113,7 @@ private:
                 }
                 waitStart_ = now;
             }
-            const float top = form_->BlockRect(game.tcsp[0]).top;
+            const float top = form_->blockRect(game.tcsp[0]).top;
             if (!stepStart_) stepStart_ = appeared_;
             if (top != lastTop_) {
                 ++waits;
@@ -128,7 +128,7 @@ private:
         }
         if (!stopAsked_) {  // the second piece: the first has landed after its last reading
             fallSteps.push_back(secondsBetween(*stepStart_, lastReading_));
-            if (game.well.cellColor[core::kEntryColumn][core::kRows] == 0)
+            if (game.well.cellColour[core::kEntryColumn][core::kRows] == 0)
                 std::fprintf(stderr, "bench_pacing: the first piece did not land on the floor\n");
             landings.push_back(secondsBetween(*appeared_, lastReading_));
             if (waitStart_) waitOvershoots.push_back(secondsBetween(*waitStart_, lastReading_) - core::kSubStepSeconds);
@@ -222,7 +222,7 @@ int main(int argc, char* argv[])
     for (std::size_t i = 0; i < ratios.size(); ++i)
         if (ratios[i] < 1.0 || ratios[i] > 1.01)
             std::printf("  outside: game %zu, fall step %zu: %.4f\n", i / stepsPerGame + 1, i % stepsPerGame + 1, ratios[i]);
-    form.game().RequestEnd();  // so that closing the window opens no pause box
+    form.game().requestEnd();  // so that closing the window opens no pause box
 
     // Nine steps from the top of the empty well to its floor, one landing per game.
     const auto expectedSteps = static_cast<std::size_t>(games * (core::kRows - 3));

@@ -41,129 +41,129 @@ Game::Game(PlayfieldView& view, RandomSource& random) : view_(view), random_(ran
 
 // --- Commands of the window ---------------------------------------------------
 
-void Game::StartCommand()
+void Game::startCommand()
 {
     if (ending_) return;
     if (game != 0) {  // a Start during a game is the Stop command
         game = 0;
-        view_.SetRunning(false);
+        view_.setRunning(false);
         return;
     }
-    drawNextColors();
+    drawNextColours();
     game = -1;
-    view_.SetRunning(true);
+    view_.setRunning(true);
     och = 0;
-    view_.ShowScore(scoreText(och));
-    view_.ShowSpeed("1");
-    pMain();
+    view_.showScore(scoreText(och));
+    view_.showSpeed("1");
+    playGame();
 }
 
-void Game::PauseCommand() { pause(); }
+void Game::pauseCommand() { showPauseBox(); }
 
-void Game::KeyDown(int virtualKey)
+void Game::keyDown(int virtualKey)
 {
     if (ending_) return;
     if (game != 0) {
         if (Bloking == 1) return;
         switch (virtualKey) {
-        case kKeyUp: ChangeColor(); break;
-        case kKeyLeft: MoveLeft(); break;
-        case kKeyRight: MoveRight(); break;
+        case kKeyUp: cycleColours(); break;
+        case kKeyLeft: moveLeft(); break;
+        case kKeyRight: moveRight(); break;
         case kKeyDown: notPause = 1; break;
-        case kKeySpace: pause(); break;
+        case kKeySpace: showPauseBox(); break;
         default: break;
         }
     }
-    if (virtualKey == kKeyEscape) RequestEnd();
+    if (virtualKey == kKeyEscape) requestEnd();
 }
 
-void Game::ClickBackground()
+void Game::clickBackground()
 {
-    if (game != 0) pause();
+    if (game != 0) showPauseBox();
 }
 
-void Game::FocusLost() { pause(); }
+void Game::focusLost() { showPauseBox(); }
 
-void Game::RequestEnd()
+void Game::requestEnd()
 {
     if (ending_) return;
     ending_ = true;
-    view_.EndProgram();
+    view_.endProgram();
 }
 
 // --- The game loop ------------------------------------------------------------
 
-void Game::pMain()
+void Game::playGame()
 {
     well.reset();
-    view_.ClearBlocks();
+    view_.clearBlocks();
     och = 0;
-    random_.Seed(static_cast<std::uint32_t>(std::llround(view_.Clock() * 1000.0)));
+    random_.seed(static_cast<std::uint32_t>(std::llround(view_.clock() * 1000.0)));
 
     while (game != 0) {
-        init();
+        spawnPiece();
         if (entryBlocked()) break;
-        Dropping();
+        dropPiece();
         if (ending_) return;
         do {
             klip = 0;
             Bloking = 1;
-            udal();
+            clearingPass();
             Bloking = 0;
             notPause = 0;
         } while (klip != 0);
     }
 
-    view_.Notify(view_.Text(kTextGameOver));
+    view_.notify(view_.text(kTextGameOver));
     if (ending_) return;
-    view_.SetRunning(false);
+    view_.setRunning(false);
     game = 0;
 }
 
-void Game::Sleep(double tm)
+void Game::wait(double tm)
 {
     if (game == 0 || notPause == 1 || ending_) return;
-    const double start = view_.Clock();
+    const double start = view_.clock();
     double left = tm;
     do {
-        view_.PumpEvents(left);
+        view_.pumpEvents(left);
         if (ending_) return;
-        const double now = view_.Clock();
+        const double now = view_.clock();
         const double elapsed = now >= start ? now - start : now + kSecondsPerDay - start;  // past midnight
         left = tm - elapsed;
     } while (left > 0);
 }
 
-void Game::pause()
+void Game::showPauseBox()
 {
     if (ending_) return;
-    view_.Notify(pauseText(view_.Text(kTextPause)));
+    view_.notify(pauseText(view_.text(kTextPause)));
 }
 
 // --- The falling piece --------------------------------------------------------
 
-void Game::drawNextColors()
+void Game::drawNextColours()
 {
-    for (ColorCode& code : nextColor) {
-        // r * colCount can round up to colCount in single precision, and a
+    for (ColourCode& code : nextColours) {
+        // r * colourCount can round up to colourCount in single precision, and a
         // generator may return 1.0 itself: keep the draw inside the table.
-        const int drawn = static_cast<int>(random_.Next() * static_cast<float>(colCount));
-        code = static_cast<ColorCode>(kFirstCode + std::clamp(drawn, 0, colCount - 1));
-        if (colCount == 5 && code == kFirstCode) code = 14;
+        const int drawn = static_cast<int>(random_.next() * static_cast<float>(colourCount));
+        code = static_cast<ColourCode>(kFirstCode + std::clamp(drawn, 0, colourCount - 1));
+        if (colourCount == 5 && code == kFirstCode) code = 14;
     }
-    view_.ShowNext(nextColor[0], nextColor[1], nextColor[2]);
+    view_.showNext(nextColours[0], nextColours[1], nextColours[2]);
 }
 
-void Game::init()
+void Game::spawnPiece()
 {
     if (game == 0) return;
     clm1 = kEntryColumn;
-    pieceColor = nextColor;
-    drawNextColors();
+    pieceColours = nextColours;
+    drawNextColours();
     for (int block = 2; block >= 0; --block) {  // bottom, middle, top
         ++nameid;
         pieceName[block] = "lbl" + std::to_string(nameid);
-        tcsp[block] = view_.AddBlock(pieceName[block], cellLeft(clm1), cellTop(block + 1), pieceColor[block]);
+        tcsp[block] = view_.addBlock(pieceName[block], cellLeft(clm1), cellTop(block + 1), pieceColours[block]);
     }
 }
 
@@ -172,80 +172,80 @@ bool Game::entryBlocked() const
     // Any occupied entry cell ends the game: a piece spawned over a block
     // would overwrite it in the grids and leave its sprite behind.
     for (int row = 1; row <= 3; ++row)
-        if (well.cellColor[clm1][row] > 0) return true;
+        if (well.cellColour[clm1][row] > 0) return true;
     return false;
 }
 
-void Game::Dropping()
+void Game::dropPiece()
 {
     if (game == 0) return;
     for (int i = 4; i <= kFloorRow; ++i) {
         if (ending_) return;
-        if (well.cellColor[clm1][i] == 0) {
+        if (well.cellColour[clm1][i] == 0) {
             rd1 = static_cast<std::int16_t>(i);
-            MoveDown();
+            moveDown();
             continue;
         }
         for (int block = 0; block < 3; ++block) {
-            well.cellColor[clm1][i - 3 + block] = pieceColor[block];
+            well.cellColour[clm1][i - 3 + block] = pieceColours[block];
             well.cellName[clm1][i - 3 + block] = pieceName[block];
         }
         return;
     }
 }
 
-void Game::MoveDown()
+void Game::moveDown()
 {
     if (game == 0) return;
     for (int step = 0; step < kSubSteps; ++step) {
         movePiece(0, kSubStepTwips);
-        view_.RefreshField();
-        Sleep(kSubStepSeconds);
+        view_.refreshField();
+        wait(kSubStepSeconds);
         if (ending_) return;
     }
 }
 
-void Game::MoveLeft() { moveSideways(-1); }
-void Game::MoveRight() { moveSideways(+1); }
+void Game::moveLeft() { moveSideways(-1); }
+void Game::moveRight() { moveSideways(+1); }
 
 void Game::moveSideways(int step)
 {
     if (game == 0) return;
     const int neighbour = clm1 + step;
-    const int occupied = colorAt(neighbour, rd1 - 2) + colorAt(neighbour, rd1 - 1) + colorAt(neighbour, rd1);
+    const int occupied = colourAt(neighbour, rd1 - 2) + colourAt(neighbour, rd1 - 1) + colourAt(neighbour, rd1);
     if (occupied != 0) return;
     if ((step < 0 && clm1 == 1) || (step > 0 && clm1 == kColumns)) return;
     movePiece(static_cast<float>(step * kCellTwips), 0);
     clm1 = static_cast<std::int16_t>(clm1 + step);
 }
 
-void Game::ChangeColor()
+void Game::cycleColours()
 {
     if (game == 0) return;
-    std::rotate(pieceColor.begin(), pieceColor.end() - 1, pieceColor.end());  // bottom wraps to the top
-    for (int block = 0; block < 3; ++block) view_.PaintBlock(tcsp[block], pieceColor[block]);
-    view_.Beep();
+    std::rotate(pieceColours.begin(), pieceColours.end() - 1, pieceColours.end());  // bottom wraps to the top
+    for (int block = 0; block < 3; ++block) view_.paintBlock(tcsp[block], pieceColours[block]);
+    view_.beep();
 }
 
 void Game::movePiece(float dx, float dy)
 {
     for (const SpriteRef sprite : tcsp) {
-        Rect rect = view_.BlockRect(sprite);
+        Rect rect = view_.blockRect(sprite);
         rect.left += dx;
         rect.top += dy;
-        view_.SetBlockRect(sprite, rect);
+        view_.setBlockRect(sprite, rect);
     }
 }
 
-ColorCode Game::colorAt(int column, int row) const
+ColourCode Game::colourAt(int column, int row) const
 {
     const bool inGrid = column >= 0 && column <= kColumns + 1 && row >= 0 && row <= kFloorRow;
-    return inGrid ? well.cellColor[column][row] : kEmpty;
+    return inGrid ? well.cellColour[column][row] : kEmpty;
 }
 
 // --- The clearing pass --------------------------------------------------------
 
-void Game::udal()
+void Game::clearingPass()
 {
     if (game == 0) return;
     const PassGrid cellMark = findRuns();
@@ -255,7 +255,7 @@ void Game::udal()
     addToScore(removed);
     collapse();
     klip = removed;
-    view_.Beep();
+    view_.beep();
 }
 
 Game::PassGrid Game::findRuns() const
@@ -263,12 +263,12 @@ Game::PassGrid Game::findRuns() const
     PassGrid cellMark{};
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const ColorCode color = well.cellColor[column][row];
+            const ColourCode color = well.cellColour[column][row];
             if (color <= 0) continue;
             for (const auto& [dc, dr] : kRunDirections) {
                 int length = 1;
                 while (insideWell(column + dc * length, row + dr * length) &&
-                       well.cellColor[column + dc * length][row + dr * length] == color)
+                       well.cellColour[column + dc * length][row + dr * length] == color)
                     ++length;
                 if (length < 3) continue;
                 for (int k = 0; k < length; ++k) cellMark[column + dc * k][row + dr * k] = 1;
@@ -284,14 +284,14 @@ void Game::shrink(const PassGrid& cellMark)
         for (int row = 1; row <= kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellMark[column][row] != 1) continue;
-                view_.RefreshField();
+                view_.refreshField();
                 const std::string& name = well.cellName[column][row];
-                Rect rect = view_.BlockRect(name);
+                Rect rect = view_.blockRect(name);
                 rect.left += kShrinkTwips / 2;
                 rect.top += kShrinkTwips / 2;
                 rect.width -= kShrinkTwips;
                 rect.height -= kShrinkTwips;
-                view_.SetBlockRect(name, rect);
+                view_.setBlockRect(name, rect);
             }
         }
     }
@@ -303,8 +303,8 @@ std::int16_t Game::removeMarked(const PassGrid& cellMark)
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (cellMark[column][row] != 1) continue;
-            view_.RemoveBlock(well.cellName[column][row]);
-            well.cellColor[column][row] = kEmpty;
+            view_.removeBlock(well.cellName[column][row]);
+            well.cellColour[column][row] = kEmpty;
             well.cellName[column][row].clear();
             ++removed;
         }
@@ -319,10 +319,10 @@ void Game::addToScore(std::int16_t removed)
     och = och > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
                                                                   : och + points;
     if (och == 1000)
-        view_.ShowSpeed("2");
+        view_.showSpeed("2");
     else if (och == 3000)
-        view_.ShowSpeed("3");
-    view_.ShowScore(scoreText(och));
+        view_.showSpeed("3");
+    view_.showScore(scoreText(och));
 }
 
 void Game::collapse()
@@ -340,9 +340,9 @@ bool Game::flagFalling(PassGrid& cellFall) const
     bool any = false;
     for (int row = 1; row < kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            if (well.cellColor[column][row] <= 0) continue;
+            if (well.cellColour[column][row] <= 0) continue;
             for (int below = row + 1; below <= kRows; ++below) {
-                if (well.cellColor[column][below] == 0) {
+                if (well.cellColour[column][below] == 0) {
                     cellFall[column][row] = 1;
                     any = true;
                     break;
@@ -360,30 +360,30 @@ void Game::animateFall(const PassGrid& cellFall)
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellFall[column][row] != 1) continue;
                 const std::string& name = well.cellName[column][row];
-                Rect rect = view_.BlockRect(name);
+                Rect rect = view_.blockRect(name);
                 rect.top += kFallStepTwips;
-                view_.SetBlockRect(name, rect);
+                view_.setBlockRect(name, rect);
             }
         }
-        view_.RefreshField();
+        view_.refreshField();
     }
 }
 
 void Game::shiftDown(const PassGrid& cellFall)
 {
     const auto fallsOrEmpty = [&](int column, int row) {
-        return cellFall[column][row] == 1 || well.cellColor[column][row] == 0;
+        return cellFall[column][row] == 1 || well.cellColour[column][row] == 0;
     };
     for (int row = kRows; row >= 2; --row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (!fallsOrEmpty(column, row)) continue;
-            well.cellColor[column][row] = well.cellColor[column][row - 1];
+            well.cellColour[column][row] = well.cellColour[column][row - 1];
             well.cellName[column][row] = well.cellName[column][row - 1];
         }
     }
     for (int column = 1; column <= kColumns; ++column) {
         if (!fallsOrEmpty(column, 1)) continue;
-        well.cellColor[column][1] = kEmpty;
+        well.cellColour[column][1] = kEmpty;
         well.cellName[column][1].clear();
     }
 }

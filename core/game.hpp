@@ -1,13 +1,13 @@
 #pragma once
 // Game: the rules of Stakari and the game loop.
 //
-// The whole game runs inside StartCommand(), which returns only when the game
+// The whole game runs inside startCommand(), which returns only when the game
 // is over; window events are handled inside the waits of a fall step, where
 // the view pumps them. Keys, menu commands and a second Start therefore arrive
 // nested inside the loop, and the flags below tell them what they may do.
 //
 // Ending the program (Escape, Exit, closing the window) may happen several
-// games deep: RequestEnd() marks it, and every wait, step and loop returns at
+// games deep: requestEnd() marks it, and every wait, step and loop returns at
 // once without another view call, so the window's event loop can return.
 
 #include <array>
@@ -43,28 +43,28 @@ public:
     Game(PlayfieldView& view, RandomSource& random);
 
     // Commands of the window.
-    void StartCommand();  // starts a game, or stops the running one
-    void PauseCommand();  // the pause box
-    void KeyDown(int virtualKey);
-    void ClickBackground();
-    void FocusLost();
+    void startCommand();  // starts a game, or stops the running one
+    void pauseCommand();  // the pause box
+    void keyDown(int virtualKey);
+    void clickBackground();
+    void focusLost();
     // Ends the program at once: marks the end and tells the view.
-    void RequestEnd();
+    void requestEnd();
     bool endRequested() const { return ending_; }
-    bool running() const { return game != 0; }
+    bool isRunning() const { return game != 0; }
 
     // The rules; each does nothing while no game runs.
-    void init();
-    void Dropping();
-    void MoveDown();
-    void MoveLeft();
-    void MoveRight();
-    void ChangeColor();
-    void udal();
-    void pMain();
-    void Sleep(double tm);
-    void pause();
-    void drawNextColors();
+    void spawnPiece();
+    void dropPiece();
+    void moveDown();
+    void moveLeft();
+    void moveRight();
+    void cycleColours();
+    void clearingPass();
+    void playGame();
+    void wait(double tm);
+    void showPauseBox();
+    void drawNextColours();
     bool entryBlocked() const;  // the game-over test after a spawn
 
     // Flags and counters (16-bit as the rules define them).
@@ -74,17 +74,17 @@ public:
     std::int16_t klip = 0;      // blocks removed by the last clearing pass
     std::int32_t och = 0;       // the score
 
-    int colCount = 5;  // colours in play, 3..7; set by the window's commands
+    int colourCount = 5;  // colours in play, 3..7; set by the window's commands
 
     Well well;
 
     // The falling piece, top/middle/bottom, and the next one.
-    std::array<ColorCode, 3> pieceColor{};
+    std::array<ColourCode, 3> pieceColours{};
     std::array<std::string, 3> pieceName{};
     std::array<SpriteRef, 3> tcsp{};
     std::int16_t clm1 = kEntryColumn;
     std::int16_t rd1 = 0;
-    std::array<ColorCode, 3> nextColor{};
+    std::array<ColourCode, 3> nextColours{};
 
     std::int32_t nameid = 0;  // sprite name counter, never reset
 
@@ -94,7 +94,7 @@ private:
 
     void moveSideways(int step);
     void movePiece(float dx, float dy);
-    ColorCode colorAt(int column, int row) const;  // 0 outside the well
+    ColourCode colourAt(int column, int row) const;  // 0 outside the well
 
     PassGrid findRuns() const;
     void shrink(const PassGrid& cellMark);

@@ -7,20 +7,20 @@
 
 namespace core {
 
-using ColorCode = std::int16_t;
+using ColourCode = std::int16_t;
 
-constexpr ColorCode kEmpty = 0;
-constexpr ColorCode kFirstCode = 9;
-constexpr ColorCode kLastCode = 15;
-constexpr int kMinColors = 3;
-constexpr int kMaxColors = 7;
+constexpr ColourCode kEmpty = 0;
+constexpr ColourCode kFirstCode = 9;
+constexpr ColourCode kLastCode = 15;
+constexpr int kMinColours = 3;
+constexpr int kMaxColours = 7;
 
 struct Rgb {
     std::uint8_t red, green, blue;
     friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-constexpr bool isColorCode(int code) { return code >= kFirstCode && code <= kLastCode; }
+constexpr bool isColourCode(int code) { return code >= kFirstCode && code <= kLastCode; }
 
 // The colour of a code; black for anything that is no colour code.
 constexpr Rgb rgbOf(int code)
@@ -34,7 +34,7 @@ constexpr Rgb rgbOf(int code)
         {255, 255, 0},   // 14 yellow
         {255, 255, 255}, // 15 white
     }};
-    return isColorCode(code) ? bright[static_cast<std::size_t>(code - kFirstCode)] : Rgb{0, 0, 0};
+    return isColourCode(code) ? bright[static_cast<std::size_t>(code - kFirstCode)] : Rgb{0, 0, 0};
 }
 
 }  // namespace core

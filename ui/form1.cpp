@@ -24,7 +24,7 @@ namespace {
 constexpr QSize kClientTwips(5070, 6015);
 const QString kCaption = QStringLiteral("Stakari");
 
-QColor colorOf(core::ColorCode code)
+QColor colorOf(core::ColourCode code)
 {
     const core::Rgb rgb = core::rgbOf(code);
     return {rgb.red, rgb.green, rgb.blue};
@@ -81,7 +81,7 @@ Form1::Form1(EventPump& pump, std::filesystem::path iniPath, QWidget* parent)
     installAccessibility();
     buildControls();
     buildMenus();
-    setWindowIcon(QIcon(pictures_.bmp1));
+    setWindowIcon(QIcon(pictures_.icon));
     Load();
 }
 
@@ -93,43 +93,43 @@ void Form1::buildControls()
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setCentralWidget(client);
 
-    Picture1 = new Playfield(client);
-    Picture1->move(0, 0);
-    connect(Picture1, &Playfield::keyPressed, this, [this](int key) { game_.KeyDown(key); });
-    connect(Picture1, &Playfield::backgroundClicked, this, [this] { game_.ClickBackground(); });
-    connect(Picture1, &Playfield::focusLeftApplication, this, [this] { game_.FocusLost(); });
+    playfield = new Playfield(client);
+    playfield->move(0, 0);
+    connect(playfield, &Playfield::keyPressed, this, [this](int key) { game_.keyDown(key); });
+    connect(playfield, &Playfield::backgroundClicked, this, [this] { game_.clickBackground(); });
+    connect(playfield, &Playfield::focusLeftApplication, this, [this] { game_.focusLost(); });
 
-    Label4 = makeLabel(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black, 12, true);
+    previewFrame = makeLabel(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black, 12, true);
     for (int i = 0; i < 3; ++i) {
         QLabel* cell = makeLabel(client, "pre", {3240, 120 + 240 * i, 255, 255}, {}, Qt::black, 12, true);
         cell->setAutoFillBackground(true);
         QPalette palette = cell->palette();
         palette.setColor(QPalette::Window, Qt::black);
         cell->setPalette(palette);
-        pre[static_cast<std::size_t>(i)] = cell;
+        previewCells[static_cast<std::size_t>(i)] = cell;
     }
-    Label1 = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, QStringLiteral("Старт"),
+    startLabel = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, QStringLiteral("Старт"),
                                     QColor(0, 0, 255), 12, true);
-    Label1->onClick = [this] { startCommand(); };
-    Label2 = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, QStringLiteral("Пауза"),
+    startLabel->onClick = [this] { startCommand(); };
+    pauseLabel = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, QStringLiteral("Пауза"),
                                     QColor(255, 0, 255), 12, true);
-    Label2->onClick = [this] { pauseCommand(); };
-    Label2->setEnabled(false);
-    MyPoint = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
+    pauseLabel->onClick = [this] { pauseCommand(); };
+    pauseLabel->setEnabled(false);
+    scoreLabel = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
                         true);
-    Label3 = makeLabel(client, "Label3", {3120, 1080, 510, 195}, QStringLiteral("Очки:"), QColor(0, 192, 0), 8.25,
+    scoreCaption = makeLabel(client, "Label3", {3120, 1080, 510, 195}, QStringLiteral("Очки:"), QColor(0, 192, 0), 8.25,
                        false);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->adjustSize();
-    Label5 = makeLabel(client, "Label5", {3120, 1560, 915, 195}, QStringLiteral("Скорость:"), QColor(192, 0, 0),
+    scoreCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scoreCaption->adjustSize();
+    speedCaption = makeLabel(client, "Label5", {3120, 1560, 915, 195}, QStringLiteral("Скорость:"), QColor(192, 0, 0),
                        8.25, false);
-    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label5->adjustSize();
-    Label5->hide();
-    Speed = makeLabel(client, "Speed", {4080, 1440, 975, 375}, QStringLiteral("1"), QColor(192, 0, 0), 12, true);
-    Speed->hide();
+    speedCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    speedCaption->adjustSize();
+    speedCaption->hide();
+    speedLabel = makeLabel(client, "Speed", {4080, 1440, 975, 375}, QStringLiteral("1"), QColor(192, 0, 0), 12, true);
+    speedLabel->hide();
     nameForAssistiveTechnology();
-    Picture1->setFocus();
+    playfield->setFocus();
 }
 
 void Form1::buildMenus()
@@ -137,75 +137,75 @@ void Form1::buildMenus()
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
 
-    mGame = bar->addMenu(QStringLiteral("&Игра"));
-    mGame->setObjectName(QStringLiteral("mGame"));
-    connect(mGame, &QMenu::aboutToShow, this, &Form1::gameMenuOpened);
-    mgStart = addCommand(mGame, "mgStart", QStringLiteral("&Старт"), [this] { startCommand(); });
-    mgStart->setShortcut(Qt::Key_F2);
-    mgPause = addCommand(mGame, "mgPause", QStringLiteral("&Пауза"), [this] { pauseCommand(); });
-    mGame->addSeparator();
-    mgTabRec = addCommand(mGame, "mgTabRec", QStringLiteral("&Рекорды"), [this] { recordsCommand(); });
-    mgTabRec->setShortcut(Qt::Key_F3);
-    mGame->addSeparator();
-    mgExit = addCommand(mGame, "mgExit", QStringLiteral("&Выход"), [this] { exitCommand(); });
+    gameMenu = bar->addMenu(QStringLiteral("&Игра"));
+    gameMenu->setObjectName(QStringLiteral("mGame"));
+    connect(gameMenu, &QMenu::aboutToShow, this, &Form1::gameMenuOpened);
+    startItem = addCommand(gameMenu, "mgStart", QStringLiteral("&Старт"), [this] { startCommand(); });
+    startItem->setShortcut(Qt::Key_F2);
+    pauseItem = addCommand(gameMenu, "mgPause", QStringLiteral("&Пауза"), [this] { pauseCommand(); });
+    gameMenu->addSeparator();
+    recordsItem = addCommand(gameMenu, "mgTabRec", QStringLiteral("&Рекорды"), [this] { recordsCommand(); });
+    recordsItem->setShortcut(Qt::Key_F3);
+    gameMenu->addSeparator();
+    exitItem = addCommand(gameMenu, "mgExit", QStringLiteral("&Выход"), [this] { exitCommand(); });
 
-    mOptions = bar->addMenu(QStringLiteral("&Опции"));
-    mOptions->setObjectName(QStringLiteral("mOptions"));
-    connect(mOptions, &QMenu::aboutToShow, this, &Form1::optionsMenuOpened);
-    moColors = mOptions->addMenu(QStringLiteral("&Кол-во цветов"));
-    moColors->setObjectName(QStringLiteral("moColors"));
-    mocEasy = addCommand(moColors, "mocEasy", QStringLiteral("&5 (Легко!)"), [this] { colorCommand(5); }, true);
-    mocNorm = addCommand(moColors, "mocNorm", QStringLiteral("&6 (Уже что-то)"), [this] { colorCommand(6); }, true);
-    mocHard = addCommand(moColors, "mocHard", QStringLiteral("&7 (Сложновато)"), [this] { colorCommand(7); }, true);
-    moColors->addSeparator();
-    mocc = moColors->addMenu(QStringLiteral("&По выбору"));
-    mocc->setObjectName(QStringLiteral("mocc"));
-    static const char* const moccNames[] = {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"};
+    optionsMenu = bar->addMenu(QStringLiteral("&Опции"));
+    optionsMenu->setObjectName(QStringLiteral("mOptions"));
+    connect(optionsMenu, &QMenu::aboutToShow, this, &Form1::optionsMenuOpened);
+    coloursMenu = optionsMenu->addMenu(QStringLiteral("&Кол-во цветов"));
+    coloursMenu->setObjectName(QStringLiteral("moColors"));
+    easyItem = addCommand(coloursMenu, "mocEasy", QStringLiteral("&5 (Легко!)"), [this] { colourCommand(5); }, true);
+    normalItem = addCommand(coloursMenu, "mocNorm", QStringLiteral("&6 (Уже что-то)"), [this] { colourCommand(6); }, true);
+    hardItem = addCommand(coloursMenu, "mocHard", QStringLiteral("&7 (Сложновато)"), [this] { colourCommand(7); }, true);
+    coloursMenu->addSeparator();
+    customColoursMenu = coloursMenu->addMenu(QStringLiteral("&По выбору"));
+    customColoursMenu->setObjectName(QStringLiteral("mocc"));
+    static const char* const customColourNames[] = {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"};
     for (int count = 3; count <= 7; ++count) {
-        QAction*& item = moccN[static_cast<std::size_t>(count - 3)];
-        item = addCommand(mocc, moccNames[count - 3], QStringLiteral("&%1").arg(count),
-                          [this, count] { colorCommand(count); }, true);
+        QAction*& item = customColourItems[static_cast<std::size_t>(count - 3)];
+        item = addCommand(customColoursMenu, customColourNames[count - 3], QStringLiteral("&%1").arg(count),
+                          [this, count] { colourCommand(count); }, true);
         if (count >= 5) item->setShortcut(QKeySequence(Qt::Key_F5 + (count - 5)));
     }
-    mocEasy->setChecked(true);
-    moccN[2]->setChecked(true);
+    easyItem->setChecked(true);
+    customColourItems[2]->setChecked(true);
 
-    moPict = mOptions->addMenu(QStringLiteral("Ка&ртинка"));
-    moPict->setObjectName(QStringLiteral("moPict"));
-    static const char* const mopNames[] = {"mopNone",  "mopColors", "mopArrow", "mopRomb",   "mopHeart",
+    pictureMenu = optionsMenu->addMenu(QStringLiteral("Ка&ртинка"));
+    pictureMenu->setObjectName(QStringLiteral("moPict"));
+    static const char* const pictureItemNames[] = {"mopNone",  "mopColors", "mopArrow", "mopRomb",   "mopHeart",
                                            "mopCross", "mopVini",   "mopBall",  "mopZvezda", "mopTreug"};
-    static const char* const mopCaptions[] = {"&Нету",   "По &цветам", "&Стрела", "&Буби",   "&Черви",
+    static const char* const pictureItemCaptions[] = {"&Нету",   "По &цветам", "&Стрела", "&Буби",   "&Черви",
                                               "&Крести", "&Пики",      "&Шарик",  "&Звезда", "&Треугольник"};
     for (int mode = 1; mode <= 10; ++mode) {
-        if (mode == 2 || mode == 3) moPict->addSeparator();
-        mop[static_cast<std::size_t>(mode - 1)] =
-            addCommand(moPict, mopNames[mode - 1], QString::fromUtf8(mopCaptions[mode - 1]),
+        if (mode == 2 || mode == 3) pictureMenu->addSeparator();
+        pictureItems[static_cast<std::size_t>(mode - 1)] =
+            addCommand(pictureMenu, pictureItemNames[mode - 1], QString::fromUtf8(pictureItemCaptions[mode - 1]),
                        [this, mode] { pictureCommand(mode); }, true);
     }
-    mop[kPictColors - 1]->setShortcut(Qt::Key_F4);
-    mop[kPictColors - 1]->setChecked(true);
+    pictureItems[kPictureColours - 1]->setShortcut(Qt::Key_F4);
+    pictureItems[kPictureColours - 1]->setChecked(true);
 
-    mOptions->addSeparator();
-    moLanguage = mOptions->addMenu(QStringLiteral("&Язык"));
-    moLanguage->setObjectName(QStringLiteral("moLanguage"));
-    molRus = addCommand(moLanguage, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
-    molEng = addCommand(moLanguage, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
-    molRus->setChecked(true);
+    optionsMenu->addSeparator();
+    languageMenu = optionsMenu->addMenu(QStringLiteral("&Язык"));
+    languageMenu->setObjectName(QStringLiteral("moLanguage"));
+    russianItem = addCommand(languageMenu, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
+    englishItem = addCommand(languageMenu, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
+    russianItem->setChecked(true);
 
-    mHelp = bar->addMenu(QStringLiteral("&Хэлп!"));
-    mHelp->setObjectName(QStringLiteral("mHelp"));
-    mhIndex = addCommand(mHelp, "mhIndex", QStringLiteral("&Индекс..."), [] {});
-    mhIndex->setShortcut(Qt::Key_F1);
-    mhIndex->setEnabled(false);
-    mHelp->addSeparator();
-    mhAbout = addCommand(mHelp, "mhAbout", QStringLiteral("&О программе..."), [this] { aboutCommand(); });
+    helpMenu = bar->addMenu(QStringLiteral("&Хэлп!"));
+    helpMenu->setObjectName(QStringLiteral("mHelp"));
+    indexItem = addCommand(helpMenu, "mhIndex", QStringLiteral("&Индекс..."), [] {});
+    indexItem->setShortcut(Qt::Key_F1);
+    indexItem->setEnabled(false);
+    helpMenu->addSeparator();
+    aboutItem = addCommand(helpMenu, "mhAbout", QStringLiteral("&О программе..."), [this] { aboutCommand(); });
 }
 
 void Form1::Load()
 {
-    random_.Seed(static_cast<std::uint32_t>(Clock() * 1000.0));
-    const settings::Choices stored = settings::LoadSettings(iniPath_);
-    SetSettings(stored.lngOfs, stored.colCount, stored.pictMode);
+    random_.seed(static_cast<std::uint32_t>(clock() * 1000.0));
+    const settings::Choices stored = settings::loadSettings(iniPath_);
+    applyChoices(stored.languageOffset, stored.colourCount, stored.pictureMode);
     // Lay the window out at its fixed size before it is centred.
     setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
     if (const QScreen* shown = screen()) move(centredTopLeft(shown->geometry(), frameGeometry().size()));
@@ -216,109 +216,109 @@ void Form1::Load()
 void Form1::startCommand()
 {
     if (ended_) return;
-    game_.StartCommand();
+    game_.startCommand();
 }
 
 void Form1::pauseCommand()
 {
     if (ended_) return;
-    game_.PauseCommand();
+    game_.pauseCommand();
 }
 
 void Form1::gameMenuOpened()
 {
-    mgPause->setEnabled(game_.running());
-    Label2->setEnabled(game_.running());
+    pauseItem->setEnabled(game_.isRunning());
+    pauseLabel->setEnabled(game_.isRunning());
 }
 
 void Form1::optionsMenuOpened()
 {
-    moColors->menuAction()->setEnabled(!game_.running());
+    coloursMenu->menuAction()->setEnabled(!game_.isRunning());
 }
 
-void Form1::colorCommand(int count)
+void Form1::colourCommand(int count)
 {
-    QAction* upper = count == 5 ? mocEasy : count == 6 ? mocNorm : count == 7 ? mocHard : nullptr;
+    QAction* upper = count == 5 ? easyItem : count == 6 ? normalItem : count == 7 ? hardItem : nullptr;
     if (upper && upper->isChecked()) return;
-    for (QAction* item : {mocEasy, mocNorm, mocHard}) item->setChecked(item == upper);
-    for (int n = 3; n <= 7; ++n) moccN[static_cast<std::size_t>(n - 3)]->setChecked(n == count);
-    game_.colCount = count;
+    for (QAction* item : {easyItem, normalItem, hardItem}) item->setChecked(item == upper);
+    for (int n = 3; n <= 7; ++n) customColourItems[static_cast<std::size_t>(n - 3)]->setChecked(n == count);
+    game_.colourCount = count;
 }
 
 void Form1::pictureCommand(int mode)
 {
-    QAction* own = mop[static_cast<std::size_t>(mode - 1)];
+    QAction* own = pictureItems[static_cast<std::size_t>(mode - 1)];
     if (own->isChecked()) return;
-    for (QAction* item : mop) item->setChecked(item == own);
-    pictMode_ = mode;
+    for (QAction* item : pictureItems) item->setChecked(item == own);
+    pictureMode_ = mode;
 }
 
 void Form1::russianCommand()
 {
-    if (molRus->isChecked()) return;
-    molRus->setChecked(true);
-    molEng->setChecked(false);
-    lngOfs_ = 0;
-    SetLang();
+    if (russianItem->isChecked()) return;
+    russianItem->setChecked(true);
+    englishItem->setChecked(false);
+    languageOffset_ = 0;
+    applyLanguage();
 }
 
 void Form1::englishCommand()
 {
-    if (molEng->isChecked()) return;
-    molRus->setChecked(false);
-    molEng->setChecked(true);
-    lngOfs_ = kEnglishOffset;
-    SetLang();
+    if (englishItem->isChecked()) return;
+    russianItem->setChecked(false);
+    englishItem->setChecked(true);
+    languageOffset_ = kEnglishOffset;
+    applyLanguage();
 }
 
-void Form1::SetLang()
+void Form1::applyLanguage()
 {
-    mGame->setTitle(text(101));
-    mOptions->setTitle(text(102));
-    mHelp->setTitle(text(103));
-    showStartStop(game_.running());
-    mgPause->setText(text(core::kTextPause));
-    Label2->setText(lastCharacters(text(core::kTextPause), 5));
-    mgExit->setText(text(107));
-    mgTabRec->setText(text(128));
-    moColors->setTitle(text(108));
-    moPict->setTitle(text(109));
-    mhIndex->setText(text(110));
-    mhAbout->setText(text(111));
-    mocEasy->setText(text(112));
-    mocNorm->setText(text(113));
-    mocHard->setText(text(114));
-    mocc->setTitle(text(115));
-    for (int i = 0; i < 10; ++i) mop[static_cast<std::size_t>(i)]->setText(text(116 + i));
-    moLanguage->setTitle(text(130));
-    Label3->setText(text(126));
-    Label3->adjustSize();
-    Label5->setText(text(127));
-    Label5->adjustSize();
+    gameMenu->setTitle(caption(101));
+    optionsMenu->setTitle(caption(102));
+    helpMenu->setTitle(caption(103));
+    showStartStop(game_.isRunning());
+    pauseItem->setText(caption(core::kTextPause));
+    pauseLabel->setText(lastCharacters(caption(core::kTextPause), 5));
+    exitItem->setText(caption(107));
+    recordsItem->setText(caption(128));
+    coloursMenu->setTitle(caption(108));
+    pictureMenu->setTitle(caption(109));
+    indexItem->setText(caption(110));
+    aboutItem->setText(caption(111));
+    easyItem->setText(caption(112));
+    normalItem->setText(caption(113));
+    hardItem->setText(caption(114));
+    customColoursMenu->setTitle(caption(115));
+    for (int i = 0; i < 10; ++i) pictureItems[static_cast<std::size_t>(i)]->setText(caption(116 + i));
+    languageMenu->setTitle(caption(130));
+    scoreCaption->setText(caption(126));
+    scoreCaption->adjustSize();
+    speedCaption->setText(caption(127));
+    speedCaption->adjustSize();
     nameForAssistiveTechnology();
-    const QRect speed = lngOfs_ == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
-    Speed->setGeometry(speed);
+    const QRect speed = languageOffset_ == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
+    speedLabel->setGeometry(speed);
 }
 
 void Form1::nameForAssistiveTechnology()
 {
-    const bool russian = lngOfs_ == 0;
-    Picture1->setAccessibleName(russian ? QStringLiteral("Игровое поле") : QStringLiteral("Playfield"));
-    Label4->setAccessibleName(russian ? QStringLiteral("Следующая фигура") : QStringLiteral("Next piece"));
-    MyPoint->setAccessibleName(russian ? QStringLiteral("Очки") : QStringLiteral("Score"));
+    const bool russian = languageOffset_ == 0;
+    playfield->setAccessibleName(russian ? QStringLiteral("Игровое поле") : QStringLiteral("Playfield"));
+    previewFrame->setAccessibleName(russian ? QStringLiteral("Следующая фигура") : QStringLiteral("Next piece"));
+    scoreLabel->setAccessibleName(russian ? QStringLiteral("Очки") : QStringLiteral("Score"));
 }
 
-void Form1::SetSettings(int lng1, int col1, int pict1)
+void Form1::applyChoices(int lng1, int col1, int pict1)
 {
-    lngOfs_ = lng1;
-    pictMode_ = pict1;
-    game_.colCount = col1;
+    languageOffset_ = lng1;
+    pictureMode_ = pict1;
+    game_.colourCount = col1;
     if (lng1 == 0)
         russianCommand();
     else
         englishCommand();
-    colorCommand(col1 >= 3 && col1 <= 7 ? col1 : 5);
-    pictureCommand(pict1 >= 1 && pict1 <= 10 ? pict1 : kPictColors);
+    colourCommand(col1 >= 3 && col1 <= 7 ? col1 : 5);
+    pictureCommand(pict1 >= 1 && pict1 <= 10 ? pict1 : kPictureColours);
 }
 
 void Form1::recordsCommand()
@@ -333,8 +333,8 @@ void Form1::recordsCommand()
 void Form1::aboutCommand()
 {
     if (ended_) return;
-    if (!about_) about_ = std::make_unique<fAbout>(this);
-    about_->setWindowTitle(text(111).mid(1));
+    if (!about_) about_ = std::make_unique<AboutWindow>(this);
+    about_->setWindowTitle(caption(111).mid(1));
     about_->exec();
     if (about_->unloaded()) about_.reset();
     giveFocusBack();
@@ -343,8 +343,8 @@ void Form1::aboutCommand()
 void Form1::exitCommand()
 {
     if (ended_) return;
-    settings::SaveSettings(iniPath_, lngOfs_, game_.colCount, pictMode_);  // reports its own failure
-    game_.RequestEnd();
+    settings::saveSettings(iniPath_, languageOffset_, game_.colourCount, pictureMode_);  // reports its own failure
+    game_.requestEnd();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -355,80 +355,80 @@ void Form1::closeEvent(QCloseEvent* event)
 
 // ---- view operations -------------------------------------------------------
 
-Sprite& Form1::sprite(core::SpriteRef ref) const { return *Picture1->find(ref); }
-Sprite& Form1::sprite(const std::string& name) const { return *Picture1->find(QString::fromStdString(name)); }
+Sprite& Form1::sprite(core::SpriteRef ref) const { return *playfield->find(ref); }
+Sprite& Form1::sprite(const std::string& name) const { return *playfield->find(QString::fromStdString(name)); }
 
-core::SpriteRef Form1::AddBlock(const std::string& name, float left, float top, core::ColorCode code)
+core::SpriteRef Form1::addBlock(const std::string& name, float left, float top, core::ColourCode code)
 {
-    const core::SpriteRef ref = Picture1->addSprite(QString::fromStdString(name), {}, {}, nullptr, false);
-    SetObj(sprite(ref), left, top, code);
+    const core::SpriteRef ref = playfield->addSprite(QString::fromStdString(name), {}, {}, nullptr, false);
+    styleSprite(sprite(ref), left, top, code);
     return ref;
 }
 
-void Form1::SetObj(Sprite& target, float objLeft, float objTop, core::ColorCode objColor)
+void Form1::styleSprite(Sprite& target, float objLeft, float objTop, core::ColourCode objColor)
 {
     target.color = colorOf(objColor);
-    const bool none = mop[kPictNone - 1]->isChecked();
-    const bool colors = mop[kPictColors - 1]->isChecked();
+    const bool none = pictureItems[kPictureNone - 1]->isChecked();
+    const bool colors = pictureItems[kPictureColours - 1]->isChecked();
     target.picture = nullptr;
     if (!none && !colors) {
-        for (int mode = kPictArrow; mode <= kPictTreug; ++mode)
-            if (mop[static_cast<std::size_t>(mode - 1)]->isChecked()) target.picture = pictures_.forMode(mode);
+        for (int mode = kPictureArrow; mode <= kPictureTriangle; ++mode)
+            if (pictureItems[static_cast<std::size_t>(mode - 1)]->isChecked()) target.picture = pictures_.forMode(mode);
     } else if (colors) {
-        target.picture = pictures_.forColor(objColor);
+        target.picture = pictures_.forColour(objColor);
     }
     target.border = none;
     target.rect = {objLeft, objTop, static_cast<float>(core::kCellTwips), static_cast<float>(core::kCellTwips)};
 }
 
-void Form1::PaintBlock(core::SpriteRef ref, core::ColorCode code)
+void Form1::paintBlock(core::SpriteRef ref, core::ColourCode code)
 {
     Sprite& target = sprite(ref);
     target.color = colorOf(code);
-    if (mop[kPictColors - 1]->isChecked() && core::isColorCode(code)) target.picture = pictures_.forColor(code);
+    if (pictureItems[kPictureColours - 1]->isChecked() && core::isColourCode(code)) target.picture = pictures_.forColour(code);
 }
 
-core::Rect Form1::BlockRect(core::SpriteRef ref) const { return sprite(ref).rect; }
-core::Rect Form1::BlockRect(const std::string& name) const { return sprite(name).rect; }
-void Form1::SetBlockRect(core::SpriteRef ref, const core::Rect& rect) { sprite(ref).rect = rect; }
-void Form1::SetBlockRect(const std::string& name, const core::Rect& rect) { sprite(name).rect = rect; }
-void Form1::RemoveBlock(const std::string& name) { Picture1->remove(QString::fromStdString(name)); }
-void Form1::ClearBlocks() { Picture1->removeByPrefix(QStringLiteral("lb")); }
-void Form1::RefreshField() { Picture1->refresh(); }
+core::Rect Form1::blockRect(core::SpriteRef ref) const { return sprite(ref).rect; }
+core::Rect Form1::blockRect(const std::string& name) const { return sprite(name).rect; }
+void Form1::setBlockRect(core::SpriteRef ref, const core::Rect& rect) { sprite(ref).rect = rect; }
+void Form1::setBlockRect(const std::string& name, const core::Rect& rect) { sprite(name).rect = rect; }
+void Form1::removeBlock(const std::string& name) { playfield->remove(QString::fromStdString(name)); }
+void Form1::clearBlocks() { playfield->removeByPrefix(QStringLiteral("lb")); }
+void Form1::refreshField() { playfield->refresh(); }
 
-void Form1::ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom)
+void Form1::showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom)
 {
-    const std::array<core::ColorCode, 3> codes{top, middle, bottom};
-    for (std::size_t i = 0; i < pre.size(); ++i) {
-        QPalette palette = pre[i]->palette();
+    const std::array<core::ColourCode, 3> codes{top, middle, bottom};
+    for (std::size_t i = 0; i < previewCells.size(); ++i) {
+        QPalette palette = previewCells[i]->palette();
         palette.setColor(QPalette::Window, colorOf(codes[i]));
-        pre[i]->setPalette(palette);
+        previewCells[i]->setPalette(palette);
     }
 }
 
-void Form1::ShowScore(const std::string& score)
+void Form1::showScore(const std::string& score)
 {
-    MyPoint->setText(QString::fromStdString(score));
-    announceScore(MyPoint);
+    scoreLabel->setText(QString::fromStdString(score));
+    announceScore(scoreLabel);
 }
-void Form1::ShowSpeed(const std::string& speed) { Speed->setText(QString::fromStdString(speed)); }
+void Form1::showSpeed(const std::string& speed) { speedLabel->setText(QString::fromStdString(speed)); }
 
-void Form1::SetRunning(bool running)
+void Form1::setRunning(bool running)
 {
-    if (!running) mgPause->setEnabled(false);
-    Label2->setEnabled(running);
+    if (!running) pauseItem->setEnabled(false);
+    pauseLabel->setEnabled(running);
     showStartStop(running);
 }
 
 void Form1::showStartStop(bool running)
 {
     // The label drops the access key's "&": "&Стоп" -> "Стоп", "&Start" -> "Start".
-    const QString caption = text(running ? core::kTextStop : core::kTextStart);
-    mgStart->setText(caption);
-    Label1->setText(lastCharacters(caption, running ? 4 : 5));
+    const QString startStop = caption(running ? core::kTextStop : core::kTextStart);
+    startItem->setText(startStop);
+    startLabel->setText(lastCharacters(startStop, running ? 4 : 5));
 }
 
-void Form1::Notify(const std::string& message)
+void Form1::notify(const std::string& message)
 {
     QMessageBox box(QMessageBox::NoIcon, kCaption, QString::fromStdString(message), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
@@ -436,13 +436,13 @@ void Form1::Notify(const std::string& message)
     giveFocusBack();
 }
 
-void Form1::Beep() { QApplication::beep(); }
-void Form1::PumpEvents(double maxSeconds) { pump_.pump(maxSeconds); }
-double Form1::Clock() { return pump_.clock(); }
-std::string Form1::Text(int russianId) const { return text(russianId).toStdString(); }
-QString Form1::text(int russianId) const { return tableText(russianId + lngOfs_); }
+void Form1::beep() { QApplication::beep(); }
+void Form1::pumpEvents(double maxSeconds) { pump_.pump(maxSeconds); }
+double Form1::clock() { return pump_.clock(); }
+std::string Form1::text(int russianId) const { return caption(russianId).toStdString(); }
+QString Form1::caption(int russianId) const { return tableText(russianId + languageOffset_); }
 
-void Form1::EndProgram()
+void Form1::endProgram()
 {
     if (ended_) return;
     ended_ = true;
@@ -454,7 +454,7 @@ void Form1::giveFocusBack()
     // Without a window manager nothing re-activates the window after a box closes.
     if (ended_) return;
     activateWindow();
-    Picture1->setFocus(Qt::OtherFocusReason);
+    playfield->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ui

@@ -25,7 +25,7 @@ namespace ui {
 class LabelButton;
 class ScoreLabel;
 class Playfield;
-class fAbout;
+class AboutWindow;
 struct Sprite;
 
 class Form1 final : public QMainWindow, public core::PlayfieldView {
@@ -36,76 +36,76 @@ public:
     ~Form1() override;
 
     core::Game& game() { return game_; }
-    int lngOfs() const { return lngOfs_; }
-    int pictMode() const { return pictMode_; }
+    int languageOffset() const { return languageOffset_; }
+    int pictureMode() const { return pictureMode_; }
 
     // Commands, as the menu, the labels and the settings run them.
     void startCommand();
     void pauseCommand();
     void gameMenuOpened();
     void optionsMenuOpened();
-    void colorCommand(int count);   // 3..7; 5, 6, 7 are the Easy, Norm and Hard items
+    void colourCommand(int count);   // 3..7; 5, 6, 7 are the Easy, Norm and Hard items
     void pictureCommand(int mode);  // 1..10
     void russianCommand();
     void englishCommand();
     void recordsCommand();
     void aboutCommand();
     void exitCommand();
-    void SetLang();
-    void SetSettings(int lng1, int col1, int pict1);
+    void applyLanguage();
+    void applyChoices(int lng1, int col1, int pict1);
 
     // The view operations of the rules.
-    core::SpriteRef AddBlock(const std::string& name, float left, float top, core::ColorCode code) override;
-    void PaintBlock(core::SpriteRef sprite, core::ColorCode code) override;
-    core::Rect BlockRect(core::SpriteRef sprite) const override;
-    core::Rect BlockRect(const std::string& name) const override;
-    void SetBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
-    void SetBlockRect(const std::string& name, const core::Rect& rect) override;
-    void RemoveBlock(const std::string& name) override;
-    void ClearBlocks() override;
-    void RefreshField() override;
-    void ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom) override;
-    void ShowScore(const std::string& text) override;
-    void ShowSpeed(const std::string& text) override;
-    void SetRunning(bool running) override;
-    void Notify(const std::string& text) override;
-    void Beep() override;
-    void PumpEvents(double maxSeconds) override;
-    double Clock() override;
-    std::string Text(int russianId) const override;
-    void EndProgram() override;
+    core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
+    void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
+    core::Rect blockRect(core::SpriteRef sprite) const override;
+    core::Rect blockRect(const std::string& name) const override;
+    void setBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
+    void setBlockRect(const std::string& name, const core::Rect& rect) override;
+    void removeBlock(const std::string& name) override;
+    void clearBlocks() override;
+    void refreshField() override;
+    void showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom) override;
+    void showScore(const std::string& text) override;
+    void showSpeed(const std::string& text) override;
+    void setRunning(bool running) override;
+    void notify(const std::string& text) override;
+    void beep() override;
+    void pumpEvents(double maxSeconds) override;
+    double clock() override;
+    std::string text(int russianId) const override;
+    void endProgram() override;
 
     // Controls, by their designed names.
-    Playfield* Picture1 = nullptr;
-    QLabel* Label4 = nullptr;
-    std::array<QLabel*, 3> pre{};
-    LabelButton* Label1 = nullptr;
-    LabelButton* Label2 = nullptr;
-    ScoreLabel* MyPoint = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Speed = nullptr;
+    Playfield* playfield = nullptr;
+    QLabel* previewFrame = nullptr;
+    std::array<QLabel*, 3> previewCells{};
+    LabelButton* startLabel = nullptr;
+    LabelButton* pauseLabel = nullptr;
+    ScoreLabel* scoreLabel = nullptr;
+    QLabel* scoreCaption = nullptr;
+    QLabel* speedCaption = nullptr;
+    QLabel* speedLabel = nullptr;
 
-    QMenu* mGame = nullptr;
-    QAction* mgStart = nullptr;
-    QAction* mgPause = nullptr;
-    QAction* mgTabRec = nullptr;
-    QAction* mgExit = nullptr;
-    QMenu* mOptions = nullptr;
-    QMenu* moColors = nullptr;
-    QAction* mocEasy = nullptr;
-    QAction* mocNorm = nullptr;
-    QAction* mocHard = nullptr;
-    QMenu* mocc = nullptr;
-    std::array<QAction*, 5> moccN{};  // mocc3 .. mocc7
-    QMenu* moPict = nullptr;
-    std::array<QAction*, 10> mop{};  // mopNone, mopColors, mopArrow .. mopTreug
-    QMenu* moLanguage = nullptr;
-    QAction* molRus = nullptr;
-    QAction* molEng = nullptr;
-    QMenu* mHelp = nullptr;
-    QAction* mhIndex = nullptr;
-    QAction* mhAbout = nullptr;
+    QMenu* gameMenu = nullptr;
+    QAction* startItem = nullptr;
+    QAction* pauseItem = nullptr;
+    QAction* recordsItem = nullptr;
+    QAction* exitItem = nullptr;
+    QMenu* optionsMenu = nullptr;
+    QMenu* coloursMenu = nullptr;
+    QAction* easyItem = nullptr;
+    QAction* normalItem = nullptr;
+    QAction* hardItem = nullptr;
+    QMenu* customColoursMenu = nullptr;
+    std::array<QAction*, 5> customColourItems{};  // mocc3 .. mocc7
+    QMenu* pictureMenu = nullptr;
+    std::array<QAction*, 10> pictureItems{};  // mopNone, mopColors, mopArrow .. mopTreug
+    QMenu* languageMenu = nullptr;
+    QAction* russianItem = nullptr;
+    QAction* englishItem = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* indexItem = nullptr;
+    QAction* aboutItem = nullptr;
 
 signals:
     // The program is to end now; the application leaves its event loop.
@@ -118,10 +118,10 @@ private:
     void buildControls();
     void buildMenus();
     void Load();
-    void SetObj(Sprite& sprite, float objLeft, float objTop, core::ColorCode objColor);
+    void styleSprite(Sprite& sprite, float objLeft, float objTop, core::ColourCode objColor);
     void showStartStop(bool running);
     void nameForAssistiveTechnology();  // in the current language
-    QString text(int russianId) const;
+    QString caption(int russianId) const;  // in the current language
     Sprite& sprite(core::SpriteRef ref) const;
     Sprite& sprite(const std::string& name) const;
     void giveFocusBack();
@@ -131,9 +131,9 @@ private:
     core::StdRandom random_;
     core::Game game_;
     Pictures pictures_;
-    std::unique_ptr<fAbout> about_;
-    int lngOfs_ = 0;
-    int pictMode_ = kPictColors;
+    std::unique_ptr<AboutWindow> about_;
+    int languageOffset_ = 0;
+    int pictureMode_ = kPictureColours;
     bool ended_ = false;
 };
 

@@ -25,7 +25,7 @@ protected:
     void pass()
     {
         game.klip = 0;
-        game.udal();
+        game.clearingPass();
     }
 
     std::vector<std::string> after(std::string_view prefix) const
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClearingTest, TheFloorIsNeverPartOfARun)
 {
     load({"A.....", "AA...."});
-    for (int column = 1; column <= core::kColumns; ++column) game.well.cellColor[column][core::kFloorRow] = codeOf('A');
+    for (int column = 1; column <= core::kColumns; ++column) game.well.cellColour[column][core::kFloorRow] = codeOf('A');
     pass();
     EXPECT_TRUE(view.log().empty());
     EXPECT_EQ(game.klip, 0);
@@ -111,7 +111,7 @@ TEST_F(ClearingTest, NoPassWithoutAGame)
     load({"AAA..."});
     game.game = 0;
     game.klip = 5;
-    game.udal();
+    game.clearingPass();
     EXPECT_TRUE(view.log().empty());
     EXPECT_EQ(game.klip, 5);
     EXPECT_EQ(pictureOf(game, 1), Picture{"AAA..."});
@@ -180,19 +180,19 @@ TEST_F(ClearingTest, AGapTwoRowsTallTakesTwoCollapsePasses)
 {
     load({"B.....", "AAA...", "CCC...", "DED..."});
     const std::string b = game.well.cellName[1][9];
-    std::vector<std::array<core::ColorCode, 3>> column;  // rows 9 to 11 of column 1 at each redraw
+    std::vector<std::array<core::ColourCode, 3>> column;  // rows 9 to 11 of column 1 at each redraw
     std::vector<float> tops;
     view.setObserver([&](std::string_view op) {
         if (op != "RefreshField" || view.removals() == 0) return;
-        column.push_back({game.well.cellColor[1][9], game.well.cellColor[1][10], game.well.cellColor[1][11]});
+        column.push_back({game.well.cellColour[1][9], game.well.cellColour[1][10], game.well.cellColour[1][11]});
         tops.push_back(view.find(b)->rect.top);
     });
     pass();
 
     ASSERT_EQ(column.size(), 10u);
-    const core::ColorCode blue = codeOf('B');
-    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(column[k], (std::array<core::ColorCode, 3>{blue, 0, 0}));
-    for (std::size_t k = 5; k < 10; ++k) EXPECT_EQ(column[k], (std::array<core::ColorCode, 3>{0, blue, 0}));
+    const core::ColourCode blue = codeOf('B');
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(column[k], (std::array<core::ColourCode, 3>{blue, 0, 0}));
+    for (std::size_t k = 5; k < 10; ++k) EXPECT_EQ(column[k], (std::array<core::ColourCode, 3>{0, blue, 0}));
     for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(tops[k], 4000.f + 100.f * static_cast<float>(k + 1));
     EXPECT_EQ(game.well.cellName[1][11], b);
 }
@@ -249,9 +249,9 @@ TEST_F(GameTest, AFallThatMakesARunIsClearedByTheNextPassOfTheChain)
         chain = pieceLog(1);
         settled = pictureOf(game, 4);
         klipAfterChain = game.klip;
-        game.StartCommand();  // enough
+        game.startCommand();  // enough
     });
-    game.StartCommand();
+    game.startCommand();
 
     std::vector<std::string> scores;
     for (const std::string& entry : chain)

@@ -22,11 +22,11 @@ struct Sprite {
     core::SpriteRef ref;
     std::string name;
     core::Rect rect;
-    core::ColorCode code = 0;
+    core::ColourCode code = 0;
 };
 
 // Where the game stands at a pump. Sub-steps are counted by the redraws since
-// the last spawn, so within a fall the n-th RefreshField is sub-step n.
+// the last spawn, so within a fall the n-th refreshField is sub-step n.
 struct PumpInfo {
     int pump = 0;           // 1-based over the whole run
     int piece = 0;          // pieces spawned so far (the falling one included)
@@ -40,25 +40,25 @@ public:
     using Action = std::function<void()>;
 
     // --- PlayfieldView ---
-    core::SpriteRef AddBlock(const std::string& name, float left, float top, core::ColorCode code) override;
-    void PaintBlock(core::SpriteRef sprite, core::ColorCode code) override;
-    core::Rect BlockRect(core::SpriteRef sprite) const override;
-    core::Rect BlockRect(const std::string& name) const override;
-    void SetBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
-    void SetBlockRect(const std::string& name, const core::Rect& rect) override;
-    void RemoveBlock(const std::string& name) override;
-    void ClearBlocks() override;
-    void RefreshField() override;
-    void ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom) override;
-    void ShowScore(const std::string& text) override;
-    void ShowSpeed(const std::string& text) override;
-    void SetRunning(bool running) override;
-    void Notify(const std::string& text) override;
-    void Beep() override;
-    void PumpEvents(double maxSeconds) override;
-    double Clock() override;
-    std::string Text(int russianId) const override;
-    void EndProgram() override;
+    core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
+    void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
+    core::Rect blockRect(core::SpriteRef sprite) const override;
+    core::Rect blockRect(const std::string& name) const override;
+    void setBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
+    void setBlockRect(const std::string& name, const core::Rect& rect) override;
+    void removeBlock(const std::string& name) override;
+    void clearBlocks() override;
+    void refreshField() override;
+    void showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom) override;
+    void showScore(const std::string& text) override;
+    void showSpeed(const std::string& text) override;
+    void setRunning(bool running) override;
+    void notify(const std::string& text) override;
+    void beep() override;
+    void pumpEvents(double maxSeconds) override;
+    double clock() override;
+    std::string text(int russianId) const override;
+    void endProgram() override;
 
     // --- The call log: one entry per call, "Op arg arg ...". Sprites given by
     // reference appear as #id. Switch it off for long runs.
@@ -73,7 +73,7 @@ public:
 
     // --- The playfield ---
     // A sprite put there by a test, not logged (setting up a well).
-    core::SpriteRef placeSprite(const std::string& name, float left, float top, core::ColorCode code);
+    core::SpriteRef placeSprite(const std::string& name, float left, float top, core::ColourCode code);
     const Sprite* find(const std::string& name) const;
     const Sprite* find(core::SpriteRef ref) const;
     std::vector<Sprite> sprites() const;  // creation order
@@ -86,7 +86,7 @@ public:
     // --- Labels and boxes ---
     const std::string& score() const { return score_; }
     const std::string& speed() const { return speed_; }
-    std::optional<bool> running() const { return running_; }
+    std::optional<bool> isRunning() const { return running_; }
     const std::vector<std::string>& notices() const { return notices_; }
     int beeps() const { return beeps_; }
     int removals() const { return removals_; }
@@ -103,7 +103,7 @@ public:
     void setLateness(double seconds) { lateness_ = seconds; }
     void advance(double seconds);
     double elapsed() const { return elapsed_; }  // total fake time, never restarting
-    // Fake time at every spawn (the first AddBlock of each piece).
+    // Fake time at every spawn (the first addBlock of each piece).
     const std::vector<double>& spawnTimes() const { return spawnTimes_; }
 
     // --- The script ---
@@ -130,7 +130,7 @@ private:
     Sprite* lookup(core::SpriteRef ref, std::string_view op) const;
     Sprite* lookup(const std::string& name, std::string_view op) const;
     void erase(const std::string& name);
-    core::SpriteRef makeSprite(const std::string& name, float left, float top, core::ColorCode code);
+    core::SpriteRef makeSprite(const std::string& name, float left, float top, core::ColourCode code);
     bool runScript(const PumpInfo& info);
 
     // Sprites by id (ids rise, so this is creation order) and by name.
@@ -171,15 +171,15 @@ private:
 };
 
 // Colour codes to make a scripted generator draw, for a given colour count.
-std::vector<float> drawsFor(const std::vector<core::ColorCode>& codes, int colCount);
+std::vector<float> drawsFor(const std::vector<core::ColourCode>& codes, int colourCount);
 
 // A generator that plays back a list of numbers, round and round, and keeps
 // a trace of draws and seeds.
 class ScriptedRandom final : public core::RandomSource {
 public:
     explicit ScriptedRandom(std::vector<float> values) : values_(std::move(values)) {}
-    void Seed(std::uint32_t seed) override { trace_.push_back("seed " + std::to_string(seed)); }
-    float Next() override
+    void seed(std::uint32_t seed) override { trace_.push_back("seed " + std::to_string(seed)); }
+    float next() override
     {
         trace_.push_back("next");
         const float value = values_[position_ % values_.size()];

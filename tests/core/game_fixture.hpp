@@ -14,7 +14,7 @@
 
 namespace stakari_test {
 
-constexpr core::ColorCode kBlue = 9, kGreen = 10, kCyan = 11, kRed = 12, kMagenta = 13, kYellow = 14;
+constexpr core::ColourCode kBlue = 9, kGreen = 10, kCyan = 11, kRed = 12, kMagenta = 13, kYellow = 14;
 
 using core::kKeyDown;
 using core::kKeyEscape;
@@ -29,7 +29,7 @@ const std::string kPauseBox = "         Пауза ! ";
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() { game.colCount = 7; }
+    GameTest() { game.colourCount = 7; }
 
     // A running game with its first piece just made, outside the game loop;
     // the log starts empty.
@@ -37,12 +37,12 @@ protected:
     {
         game.well.reset();
         game.game = -1;
-        game.drawNextColors();
-        game.init();
+        game.drawNextColours();
+        game.spawnPiece();
         view.clearLog();
     }
 
-    // The calls from piece n's first AddBlock up to the next piece's.
+    // The calls from piece n's first addBlock up to the next piece's.
     std::vector<std::string> pieceLog(int piece) const
     {
         std::vector<std::string> entries;

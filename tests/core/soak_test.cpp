@@ -48,10 +48,10 @@ std::string label(std::int64_t score)
     return digits.substr(digits.size() - 6);
 }
 
-bool inPlay(core::ColorCode code, int colCount)
+bool inPlay(core::ColourCode code, int colourCount)
 {
-    const int first = colCount == 5 ? 10 : 9;
-    const int last = colCount == 5 ? 14 : 8 + colCount;
+    const int first = colourCount == 5 ? 10 : 9;
+    const int last = colourCount == 5 ? 14 : 8 + colourCount;
     return code >= first && code <= last;
 }
 
@@ -85,7 +85,7 @@ private:
     {
         ++depth_;
         deepest_ = std::max(deepest_, depth_);
-        game_.StartCommand();
+        game_.startCommand();
         --depth_;
     }
 
@@ -124,26 +124,26 @@ private:
     void stop()
     {
         ++stops_;
-        game_.StartCommand();
+        game_.startCommand();
     }
 
     void playEvent()
     {
         const auto r = rng_() % 100;
-        if (r < 28) game_.KeyDown(core::kKeyLeft);
-        else if (r < 56) game_.KeyDown(core::kKeyRight);
-        else if (r < 76) game_.KeyDown(core::kKeyUp);
-        else if (r < 83) game_.KeyDown(core::kKeyDown);
-        else if (r < 86) game_.KeyDown(core::kKeySpace);
-        else if (r < 88) game_.KeyDown('A' + static_cast<int>(rng_() % 26));
-        else if (r < 90) game_.ClickBackground();
-        else if (r < 91) game_.FocusLost();
-        else if (r < 93) game_.PauseCommand();
+        if (r < 28) game_.keyDown(core::kKeyLeft);
+        else if (r < 56) game_.keyDown(core::kKeyRight);
+        else if (r < 76) game_.keyDown(core::kKeyUp);
+        else if (r < 83) game_.keyDown(core::kKeyDown);
+        else if (r < 86) game_.keyDown(core::kKeySpace);
+        else if (r < 88) game_.keyDown('A' + static_cast<int>(rng_() % 26));
+        else if (r < 90) game_.clickBackground();
+        else if (r < 91) game_.focusLost();
+        else if (r < 93) game_.pauseCommand();
         else {
             // Few colours make runs and chains; the counts of many colours still come up.
             constexpr std::array<int, 10> counts{3, 3, 3, 3, 4, 4, 4, 5, 6, 7};
-            game_.colCount = counts[rng_() % counts.size()];
-            colCounts_.insert(game_.colCount);
+            game_.colourCount = counts[rng_() % counts.size()];
+            colCounts_.insert(game_.colourCount);
         }
     }
 
@@ -168,9 +168,9 @@ private:
             if (view_.score() != label(expectedScore_))
                 problem("score shows " + view_.score() + ", the passes make " + label(expectedScore_));
         } else if (op == "ShowNext") {
-            for (const core::ColorCode code : game_.nextColor)
-                if (!inPlay(code, game_.colCount))
-                    problem("code " + std::to_string(code) + " drawn with " + std::to_string(game_.colCount) +
+            for (const core::ColourCode code : game_.nextColours)
+                if (!inPlay(code, game_.colourCount))
+                    problem("code " + std::to_string(code) + " drawn with " + std::to_string(game_.colourCount) +
                             " colours");
             // From the spawn of a running game: the last piece has landed and
             // its chain is over (or the game has just begun, on an empty well).
@@ -211,14 +211,14 @@ private:
         std::size_t blocks = 0;
         for (int column = 1; column <= core::kColumns; ++column)
             for (int row = 1; row <= core::kRows; ++row)
-                if (game_.well.cellColor[column][row] != 0) ++blocks;
+                if (game_.well.cellColour[column][row] != 0) ++blocks;
         if (view_.spriteCount() != blocks + 3)
             problem(std::to_string(view_.spriteCount()) + " sprites for " + std::to_string(blocks) +
                     " blocks and a falling piece");
         std::array<core::Rect, 3> rects{};
         for (int block = 0; block < 3; ++block) {
             const Sprite* sprite = view_.find(game_.tcsp[block]);
-            if (!sprite || sprite->name != game_.pieceName[block] || sprite->code != game_.pieceColor[block]) {
+            if (!sprite || sprite->name != game_.pieceName[block] || sprite->code != game_.pieceColours[block]) {
                 problem("the falling piece's sprite " + game_.pieceName[block] + " is missing or wrong");
                 return;
             }
