@@ -61,7 +61,7 @@ public:
     // Called before each game: the sprite counter as the game starts.
     void newGame()
     {
-        firstName_ = form_->game().nameid;
+        firstName_ = form_->game().spritesNamed();
         appeared_.reset();
         stepStart_.reset();
         stopAsked_ = false;
@@ -97,7 +97,7 @@ private:
     void observe(Clock::time_point now)
     {
         core::Game& game = form_->game();
-        const int piece = (game.nameid - firstName_) / 3;  // 0 before the first spawn
+        const int piece = (game.spritesNamed() - firstName_) / 3;  // 0 before the first spawn
         if (piece == 0) {  // the game loop's seeding reading, just before the spawn
             appeared_ = now;
             return;
@@ -113,7 +113,7 @@ private:
                 }
                 waitStart_ = now;
             }
-            const float top = form_->blockRect(game.tcsp[0]).top;
+            const float top = form_->blockRect(game.piece().sprites[0]).top;
             if (!stepStart_) stepStart_ = appeared_;
             if (top != lastTop_) {
                 ++waits;
@@ -128,7 +128,7 @@ private:
         }
         if (!stopAsked_) {  // the second piece: the first has landed after its last reading
             fallSteps.push_back(secondsBetween(*stepStart_, lastReading_));
-            if (game.well.cellColour[core::kEntryColumn][core::kRows] == 0)
+            if (game.well().cellColour[core::kEntryColumn][core::kRows] == 0)
                 std::fprintf(stderr, "bench_pacing: the first piece did not land on the floor\n");
             landings.push_back(secondsBetween(*appeared_, lastReading_));
             if (waitStart_) waitOvershoots.push_back(secondsBetween(*waitStart_, lastReading_) - core::kSubStepSeconds);

@@ -44,16 +44,16 @@ Game::Game(PlayfieldView& view, RandomSource& random) : view_(view), random_(ran
 void Game::startCommand()
 {
     if (ending_) return;
-    if (game != 0) {  // a Start during a game is the Stop command
-        game = 0;
+    if (running_) {  // a Start during a game is the Stop command
+        running_ = false;
         view_.setRunning(false);
         return;
     }
     drawNextColours();
-    game = -1;
+    running_ = true;
     view_.setRunning(true);
-    och = 0;
-    view_.showScore(scoreText(och));
+    score_ = 0;
+    view_.showScore(scoreText(score_));
     view_.showSpeed("1");
     playGame();
 }
@@ -63,13 +63,13 @@ void Game::pauseCommand() { showPauseBox(); }
 void Game::keyDown(int virtualKey)
 {
     if (ending_) return;
-    if (game != 0) {
-        if (Bloking == 1) return;
+    if (running_) {
+        if (clearing_) return;
         switch (virtualKey) {
         case kKeyUp: cycleColours(); break;
         case kKeyLeft: moveLeft(); break;
         case kKeyRight: moveRight(); break;
-        case kKeyDown: notPause = 1; break;
+        case kKeyDown: fastDrop_ = true; break;
         case kKeySpace: showPauseBox(); break;
         default: break;
         }
@@ -79,7 +79,7 @@ void Game::keyDown(int virtualKey)
 
 void Game::clickBackground()
 {
-    if (game != 0) showPauseBox();
+    if (running_) showPauseBox();
 }
 
 void Game::focusLost() { showPauseBox(); }
@@ -95,34 +95,34 @@ void Game::requestEnd()
 
 void Game::playGame()
 {
-    well.reset();
+    well_.reset();
     view_.clearBlocks();
-    och = 0;
+    score_ = 0;
     random_.seed(static_cast<std::uint32_t>(std::llround(view_.clock() * 1000.0)));
 
-    while (game != 0) {
+    while (running_) {
         spawnPiece();
         if (entryBlocked()) break;
         dropPiece();
         if (ending_) return;
         do {
-            klip = 0;
-            Bloking = 1;
+            removedLastPass_ = 0;
+            clearing_ = true;
             clearingPass();
-            Bloking = 0;
-            notPause = 0;
-        } while (klip != 0);
+            clearing_ = false;
+            fastDrop_ = false;
+        } while (removedLastPass_ != 0);
     }
 
     view_.notify(view_.text(kTextGameOver));
     if (ending_) return;
     view_.setRunning(false);
-    game = 0;
+    running_ = false;
 }
 
 void Game::wait(double tm)
 {
-    if (game == 0 || notPause == 1 || ending_) return;
+    if (!running_ || fastDrop_ || ending_) return;
     const double start = view_.clock();
     double left = tm;
     do {
@@ -144,26 +144,26 @@ void Game::showPauseBox()
 
 void Game::drawNextColours()
 {
-    for (ColourCode& code : nextColours) {
+    for (ColourCode& code : nextColours_) {
         // r * colourCount can round up to colourCount in single precision, and a
         // generator may return 1.0 itself: keep the draw inside the table.
-        const int drawn = static_cast<int>(random_.next() * static_cast<float>(colourCount));
-        code = static_cast<ColourCode>(kFirstCode + std::clamp(drawn, 0, colourCount - 1));
-        if (colourCount == 5 && code == kFirstCode) code = 14;
+        const int drawn = static_cast<int>(random_.next() * static_cast<float>(colourCount_));
+        code = static_cast<ColourCode>(kFirstCode + std::clamp(drawn, 0, colourCount_ - 1));
+        if (colourCount_ == 5 && code == kFirstCode) code = 14;
     }
-    view_.showNext(nextColours[0], nextColours[1], nextColours[2]);
+    view_.showNext(nextColours_[0], nextColours_[1], nextColours_[2]);
 }
 
 void Game::spawnPiece()
 {
-    if (game == 0) return;
-    clm1 = kEntryColumn;
-    pieceColours = nextColours;
+    if (!running_) return;
+    piece_.column = kEntryColumn;
+    piece_.colours = nextColours_;
     drawNextColours();
     for (int block = 2; block >= 0; --block) {  // bottom, middle, top
-        ++nameid;
-        pieceName[block] = "lbl" + std::to_string(nameid);
-        tcsp[block] = view_.addBlock(pieceName[block], cellLeft(clm1), cellTop(block + 1), pieceColours[block]);
+        ++spritesNamed_;
+        piece_.names[block] = "lbl" + std::to_string(spritesNamed_);
+        piece_.sprites[block] = view_.addBlock(piece_.names[block], cellLeft(piece_.column), cellTop(block + 1), piece_.colours[block]);
     }
 }
 
@@ -172,23 +172,23 @@ bool Game::entryBlocked() const
     // Any occupied entry cell ends the game: a piece spawned over a block
     // would overwrite it in the grids and leave its sprite behind.
     for (int row = 1; row <= 3; ++row)
-        if (well.cellColour[clm1][row] > 0) return true;
+        if (well_.cellColour[piece_.column][row] > 0) return true;
     return false;
 }
 
 void Game::dropPiece()
 {
-    if (game == 0) return;
+    if (!running_) return;
     for (int i = 4; i <= kFloorRow; ++i) {
         if (ending_) return;
-        if (well.cellColour[clm1][i] == 0) {
-            rd1 = static_cast<std::int16_t>(i);
+        if (well_.cellColour[piece_.column][i] == 0) {
+            piece_.bottomRow = static_cast<std::int16_t>(i);
             moveDown();
             continue;
         }
         for (int block = 0; block < 3; ++block) {
-            well.cellColour[clm1][i - 3 + block] = pieceColours[block];
-            well.cellName[clm1][i - 3 + block] = pieceName[block];
+            well_.cellColour[piece_.column][i - 3 + block] = piece_.colours[block];
+            well_.cellName[piece_.column][i - 3 + block] = piece_.names[block];
         }
         return;
     }
@@ -196,7 +196,7 @@ void Game::dropPiece()
 
 void Game::moveDown()
 {
-    if (game == 0) return;
+    if (!running_) return;
     for (int step = 0; step < kSubSteps; ++step) {
         movePiece(0, kSubStepTwips);
         view_.refreshField();
@@ -210,26 +210,26 @@ void Game::moveRight() { moveSideways(+1); }
 
 void Game::moveSideways(int step)
 {
-    if (game == 0) return;
-    const int neighbour = clm1 + step;
-    const int occupied = colourAt(neighbour, rd1 - 2) + colourAt(neighbour, rd1 - 1) + colourAt(neighbour, rd1);
+    if (!running_) return;
+    const int neighbour = piece_.column + step;
+    const int occupied = colourAt(neighbour, piece_.bottomRow - 2) + colourAt(neighbour, piece_.bottomRow - 1) + colourAt(neighbour, piece_.bottomRow);
     if (occupied != 0) return;
-    if ((step < 0 && clm1 == 1) || (step > 0 && clm1 == kColumns)) return;
+    if ((step < 0 && piece_.column == 1) || (step > 0 && piece_.column == kColumns)) return;
     movePiece(static_cast<float>(step * kCellTwips), 0);
-    clm1 = static_cast<std::int16_t>(clm1 + step);
+    piece_.column = static_cast<std::int16_t>(piece_.column + step);
 }
 
 void Game::cycleColours()
 {
-    if (game == 0) return;
-    std::rotate(pieceColours.begin(), pieceColours.end() - 1, pieceColours.end());  // bottom wraps to the top
-    for (int block = 0; block < 3; ++block) view_.paintBlock(tcsp[block], pieceColours[block]);
+    if (!running_) return;
+    std::rotate(piece_.colours.begin(), piece_.colours.end() - 1, piece_.colours.end());  // bottom wraps to the top
+    for (int block = 0; block < 3; ++block) view_.paintBlock(piece_.sprites[block], piece_.colours[block]);
     view_.beep();
 }
 
 void Game::movePiece(float dx, float dy)
 {
-    for (const SpriteRef sprite : tcsp) {
+    for (const SpriteRef sprite : piece_.sprites) {
         Rect rect = view_.blockRect(sprite);
         rect.left += dx;
         rect.top += dy;
@@ -240,21 +240,21 @@ void Game::movePiece(float dx, float dy)
 ColourCode Game::colourAt(int column, int row) const
 {
     const bool inGrid = column >= 0 && column <= kColumns + 1 && row >= 0 && row <= kFloorRow;
-    return inGrid ? well.cellColour[column][row] : kEmpty;
+    return inGrid ? well_.cellColour[column][row] : kEmpty;
 }
 
 // --- The clearing pass --------------------------------------------------------
 
 void Game::clearingPass()
 {
-    if (game == 0) return;
+    if (!running_) return;
     const PassGrid cellMark = findRuns();
     shrink(cellMark);
     const std::int16_t removed = removeMarked(cellMark);
     if (removed == 0) return;
     addToScore(removed);
     collapse();
-    klip = removed;
+    removedLastPass_ = removed;
     view_.beep();
 }
 
@@ -263,12 +263,12 @@ Game::PassGrid Game::findRuns() const
     PassGrid cellMark{};
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const ColourCode color = well.cellColour[column][row];
+            const ColourCode color = well_.cellColour[column][row];
             if (color <= 0) continue;
             for (const auto& [dc, dr] : kRunDirections) {
                 int length = 1;
                 while (insideWell(column + dc * length, row + dr * length) &&
-                       well.cellColour[column + dc * length][row + dr * length] == color)
+                       well_.cellColour[column + dc * length][row + dr * length] == color)
                     ++length;
                 if (length < 3) continue;
                 for (int k = 0; k < length; ++k) cellMark[column + dc * k][row + dr * k] = 1;
@@ -285,7 +285,7 @@ void Game::shrink(const PassGrid& cellMark)
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellMark[column][row] != 1) continue;
                 view_.refreshField();
-                const std::string& name = well.cellName[column][row];
+                const std::string& name = well_.cellName[column][row];
                 Rect rect = view_.blockRect(name);
                 rect.left += kShrinkTwips / 2;
                 rect.top += kShrinkTwips / 2;
@@ -303,9 +303,9 @@ std::int16_t Game::removeMarked(const PassGrid& cellMark)
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (cellMark[column][row] != 1) continue;
-            view_.removeBlock(well.cellName[column][row]);
-            well.cellColour[column][row] = kEmpty;
-            well.cellName[column][row].clear();
+            view_.removeBlock(well_.cellName[column][row]);
+            well_.cellColour[column][row] = kEmpty;
+            well_.cellName[column][row].clear();
             ++removed;
         }
     }
@@ -316,13 +316,13 @@ void Game::addToScore(std::int16_t removed)
 {
     // The score stops at the largest value it can hold instead of wrapping.
     const std::int32_t points = pointsFor(removed);
-    och = och > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
-                                                                  : och + points;
-    if (och == 1000)
+    score_ = score_ > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
+                                                                  : score_ + points;
+    if (score_ == 1000)
         view_.showSpeed("2");
-    else if (och == 3000)
+    else if (score_ == 3000)
         view_.showSpeed("3");
-    view_.showScore(scoreText(och));
+    view_.showScore(scoreText(score_));
 }
 
 void Game::collapse()
@@ -340,9 +340,9 @@ bool Game::flagFalling(PassGrid& cellFall) const
     bool any = false;
     for (int row = 1; row < kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            if (well.cellColour[column][row] <= 0) continue;
+            if (well_.cellColour[column][row] <= 0) continue;
             for (int below = row + 1; below <= kRows; ++below) {
-                if (well.cellColour[column][below] == 0) {
+                if (well_.cellColour[column][below] == 0) {
                     cellFall[column][row] = 1;
                     any = true;
                     break;
@@ -359,7 +359,7 @@ void Game::animateFall(const PassGrid& cellFall)
         for (int row = 1; row < kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellFall[column][row] != 1) continue;
-                const std::string& name = well.cellName[column][row];
+                const std::string& name = well_.cellName[column][row];
                 Rect rect = view_.blockRect(name);
                 rect.top += kFallStepTwips;
                 view_.setBlockRect(name, rect);
@@ -372,19 +372,19 @@ void Game::animateFall(const PassGrid& cellFall)
 void Game::shiftDown(const PassGrid& cellFall)
 {
     const auto fallsOrEmpty = [&](int column, int row) {
-        return cellFall[column][row] == 1 || well.cellColour[column][row] == 0;
+        return cellFall[column][row] == 1 || well_.cellColour[column][row] == 0;
     };
     for (int row = kRows; row >= 2; --row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (!fallsOrEmpty(column, row)) continue;
-            well.cellColour[column][row] = well.cellColour[column][row - 1];
-            well.cellName[column][row] = well.cellName[column][row - 1];
+            well_.cellColour[column][row] = well_.cellColour[column][row - 1];
+            well_.cellName[column][row] = well_.cellName[column][row - 1];
         }
     }
     for (int column = 1; column <= kColumns; ++column) {
         if (!fallsOrEmpty(column, 1)) continue;
-        well.cellColour[column][1] = kEmpty;
-        well.cellName[column][1].clear();
+        well_.cellColour[column][1] = kEmpty;
+        well_.cellName[column][1].clear();
     }
 }
 

@@ -38,6 +38,15 @@ constexpr double kSecondsPerDay = 86400.0;
 // Points for one clearing pass that removed `removed` blocks.
 std::int32_t pointsFor(int removed);
 
+// The falling piece: three blocks, top to bottom, in one column.
+struct Piece {
+    std::array<ColourCode, 3> colours{};
+    std::array<std::string, 3> names{};
+    std::array<SpriteRef, 3> sprites{};
+    std::int16_t column = kEntryColumn;
+    std::int16_t bottomRow = 0;  // the row the bottom block is falling into
+};
+
 class Game {
 public:
     Game(PlayfieldView& view, RandomSource& random);
@@ -51,7 +60,8 @@ public:
     // Ends the program at once: marks the end and tells the view.
     void requestEnd();
     bool endRequested() const { return ending_; }
-    bool isRunning() const { return game != 0; }
+    // Colours in play, 3..7; the window's colour commands set it between games.
+    void setColourCount(int count) { colourCount_ = count; }
 
     // The rules; each does nothing while no game runs.
     void spawnPiece();
@@ -67,26 +77,18 @@ public:
     void drawNextColours();
     bool entryBlocked() const;  // the game-over test after a spawn
 
-    // Flags and counters (16-bit as the rules define them).
-    std::int16_t game = 0;      // -1 while a game runs
-    std::int16_t notPause = 0;  // 1: waits return at once (fast drop)
-    std::int16_t Bloking = 0;   // 1 while a clearing pass runs
-    std::int16_t klip = 0;      // blocks removed by the last clearing pass
-    std::int32_t och = 0;       // the score
+    // What the window and the tests may look at.
+    bool isRunning() const { return running_; }
+    bool fastDrop() const { return fastDrop_; }
+    bool clearing() const { return clearing_; }
+    std::int16_t removedLastPass() const { return removedLastPass_; }
+    std::int32_t score() const { return score_; }
+    int colourCount() const { return colourCount_; }
+    const Well& well() const { return well_; }
+    const Piece& piece() const { return piece_; }
+    const std::array<ColourCode, 3>& nextColours() const { return nextColours_; }
+    std::int32_t spritesNamed() const { return spritesNamed_; }
 
-    int colourCount = 5;  // colours in play, 3..7; set by the window's commands
-
-    Well well;
-
-    // The falling piece, top/middle/bottom, and the next one.
-    std::array<ColourCode, 3> pieceColours{};
-    std::array<std::string, 3> pieceName{};
-    std::array<SpriteRef, 3> tcsp{};
-    std::int16_t clm1 = kEntryColumn;
-    std::int16_t rd1 = 0;
-    std::array<ColourCode, 3> nextColours{};
-
-    std::int32_t nameid = 0;  // sprite name counter, never reset
 
 private:
     // One clearing pass's grids, indexed [column][row] like the well's.
@@ -105,9 +107,25 @@ private:
     void animateFall(const PassGrid& cellFall);
     void shiftDown(const PassGrid& cellFall);
 
+    friend struct GameTestAccess;  // the rules tests set up positions by hand
+
     PlayfieldView& view_;
     RandomSource& random_;
+
+    // The flags are independent: a Stop during a clearing pass leaves the pass
+    // to finish, and a fast drop lasts until the pass after the landing.
+    bool running_ = false;
+    bool fastDrop_ = false;  // the waits return at once
+    bool clearing_ = false;  // keys are ignored
     bool ending_ = false;
+    std::int16_t removedLastPass_ = 0;  // 16-bit as the rules count them
+    std::int32_t score_ = 0;
+    int colourCount_ = 5;
+
+    Well well_;
+    Piece piece_;
+    std::array<ColourCode, 3> nextColours_{};
+    std::int32_t spritesNamed_ = 0;  // the sprite name counter, never reset
 };
 
 }  // namespace core

@@ -242,7 +242,7 @@ void Form1::colourCommand(int count)
     if (upper && upper->isChecked()) return;
     for (QAction* item : {easyItem, normalItem, hardItem}) item->setChecked(item == upper);
     for (int n = 3; n <= 7; ++n) customColourItems[static_cast<std::size_t>(n - 3)]->setChecked(n == count);
-    game_.colourCount = count;
+    game_.setColourCount(count);
 }
 
 void Form1::pictureCommand(int mode)
@@ -312,7 +312,7 @@ void Form1::applyChoices(int lng1, int col1, int pict1)
 {
     languageOffset_ = lng1;
     pictureMode_ = pict1;
-    game_.colourCount = col1;
+    game_.setColourCount(col1);
     if (lng1 == 0)
         russianCommand();
     else
@@ -343,7 +343,7 @@ void Form1::aboutCommand()
 void Form1::exitCommand()
 {
     if (ended_) return;
-    settings::saveSettings(iniPath_, languageOffset_, game_.colourCount, pictureMode_);  // reports its own failure
+    settings::saveSettings(iniPath_, languageOffset_, game_.colourCount(), pictureMode_);  // reports its own failure
     game_.requestEnd();
 }
 

@@ -22,17 +22,17 @@ struct GameState {
     decltype(core::Well::cellColour) cellColour;
     decltype(core::Well::cellName) cellName;
     std::array<core::ColourCode, 3> pieceColours;
-    std::array<std::string, 3> pieceName;
-    std::int16_t clm1, rd1;
-    std::int32_t nameid, och;
-    std::int16_t klip;
+    std::array<std::string, 3> pieceNames;
+    std::int16_t pieceColumn, pieceBottomRow;
+    std::int32_t spritesNamed, score;
+    std::int16_t removedLastPass;
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 GameState stateOf(const core::Game& game)
 {
-    return {game.well.cellColour, game.well.cellName, game.pieceColours, game.pieceName, game.clm1,
-            game.rd1,            game.nameid,         game.och,        game.klip};
+    return {game.well().cellColour, game.well().cellName, game.piece().colours, game.piece().names, game.piece().column,
+            game.piece().bottomRow,            game.spritesNamed(),         game.score(),        game.removedLastPass()};
 }
 
 class EndTest;

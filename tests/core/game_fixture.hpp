@@ -11,6 +11,7 @@
 
 #include "core/game.hpp"
 #include "fake_view.hpp"
+#include "game_access.hpp"
 
 namespace stakari_test {
 
@@ -29,14 +30,14 @@ const std::string kPauseBox = "         Пауза ! ";
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() { game.colourCount = 7; }
+    GameTest() { game.setColourCount(7); }
 
     // A running game with its first piece just made, outside the game loop;
     // the log starts empty.
     void spawnFirstPiece()
     {
-        game.well.reset();
-        game.game = -1;
+        Access::well(game).reset();
+        Access::running(game) = true;
         game.drawNextColours();
         game.spawnPiece();
         view.clearLog();

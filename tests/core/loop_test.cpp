@@ -51,12 +51,12 @@ class LanguageTest : public GameTest, public ::testing::WithParamInterface<Langu
 TEST_P(LanguageTest, GameEndsWhenTheEntryIsBlockedAndTheLastPieceStays)
 {
     view.setLanguageOffset(GetParam().offset);
-    int gameDuringBox = 0;
-    view.atNotify(1, [&] { gameDuringBox = game.game; });
+    bool runningDuringBox = false;
+    view.atNotify(1, [&] { runningDuringBox = game.isRunning(); });
     game.startCommand();
 
     EXPECT_EQ(view.notices(), std::vector<std::string>{GetParam().gameOver});
-    EXPECT_EQ(gameDuringBox, -1) << "the box is shown while the game still runs";
+    EXPECT_TRUE(runningDuringBox) << "the box is shown while the game still runs";
     const std::vector<std::string> end(view.log().end() - 3, view.log().end());
     EXPECT_EQ(end, (std::vector<std::string>{"Text 129", "Notify " + GetParam().gameOver, "SetRunning 0"}));
     EXPECT_FALSE(game.isRunning());
@@ -65,7 +65,7 @@ TEST_P(LanguageTest, GameEndsWhenTheEntryIsBlockedAndTheLastPieceStays)
     // The fifth piece failed: its sprites stay in rows 1 to 3, in no grid.
     for (int block = 0; block < 3; ++block) {
         const std::string name = "lbl" + std::to_string(15 - block);
-        EXPECT_EQ(game.pieceName[block], name);
+        EXPECT_EQ(game.piece().names[block], name);
         const Sprite* sprite = view.find(name);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->rect, (core::Rect{1000, core::cellTop(block + 1), 500, 500}));
@@ -83,9 +83,9 @@ TEST_P(LanguageTest, SpaceShowsThePauseBoxAndTheFallGoesOnAfterIt)
         return false;
     });
     view.atFallStep(1, 2, 5, [&] { game.keyDown(kKeySpace); });
-    std::array<int, 2> flagsDuringBox{};
+    std::array<bool, 2> flagsDuringBox{};
     view.atNotify(1, [&] {
-        flagsDuringBox = {game.game, game.notPause};
+        flagsDuringBox = {game.isRunning(), game.fastDrop()};
         view.advance(30);  // the player takes a while to press OK
     });
     game.startCommand();
@@ -93,12 +93,12 @@ TEST_P(LanguageTest, SpaceShowsThePauseBoxAndTheFallGoesOnAfterIt)
     ASSERT_EQ(view.notices().size(), 2u);
     EXPECT_EQ(view.notices()[0], GetParam().pauseBox);
     EXPECT_EQ(codePoints(view.notices()[0]), 17u);
-    EXPECT_EQ(flagsDuringBox, (std::array<int, 2>{-1, 0}));
+    EXPECT_EQ(flagsDuringBox, (std::array<bool, 2>{true, false}));
     // The held wait ends at once after the box; the piece falls on to its place.
     EXPECT_EQ(pumps[1], 90);
     EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
     EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 34.45, 0.01);  // the box's sub-step waited in the box
-    EXPECT_EQ(game.well.cellName[3][12], "lbl1");
+    EXPECT_EQ(game.well().cellName[3][12], "lbl1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest,
@@ -128,9 +128,9 @@ TEST_P(BlockedEntryTest, AnyOccupiedEntryCellEndsTheGame)
     EXPECT_EQ(view.notices(), std::vector<std::string>{kGameOver});
     const int landed = c.pieces - 1;
     for (int block = 0; block < 3; ++block)
-        EXPECT_EQ(game.well.cellName[3][c.topRow + block], "lbl" + std::to_string(3 * landed - block));
+        EXPECT_EQ(game.well().cellName[3][c.topRow + block], "lbl" + std::to_string(3 * landed - block));
     // Nothing was overwritten: every block keeps its sprite, only the failed piece is extra.
-    const std::set<std::string> failed(game.pieceName.begin(), game.pieceName.end());
+    const std::set<std::string> failed(game.piece().names.begin(), game.piece().names.end());
     EXPECT_EQ(wellProblems(game, view, besides(failed)), std::vector<std::string>{});
 }
 
@@ -172,7 +172,7 @@ TEST_F(GameTest, DownDropsThePieceWithoutWaitsButDrawsEverySubStep)
     EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
     EXPECT_EQ(pumps[1], 12) << "ten waits, then the one the key came in, which runs to its end";
     EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 0.55, 0.001);
-    EXPECT_EQ(game.well.cellName[3][12], "lbl1");
+    EXPECT_EQ(game.well().cellName[3][12], "lbl1");
     // The next piece falls at the normal pace again.
     EXPECT_EQ(pumps[2], 60);
     EXPECT_NEAR(view.spawnTimes()[2] - view.spawnTimes()[1], 3.0, 0.001);
@@ -204,7 +204,7 @@ TEST_F(GameTest, StopDuringAFallEndsTheGameWithinTheFallStep)
     for (int block = 0; block < 3; ++block) {
         const std::string name = "lbl" + std::to_string(3 - block);
         EXPECT_EQ(view.find(name)->rect, (core::Rect{1000, 1500.f + 500.f * static_cast<float>(block), 500, 500}));
-        EXPECT_EQ(game.well.cellName[3][10 + block], name);
+        EXPECT_EQ(game.well().cellName[3][10 + block], name);
     }
     EXPECT_EQ(pictureOf(game, 3), (Picture{"..A...", "..B...", "..C..."}));
 }
@@ -215,12 +215,12 @@ TEST_F(GameTest, StartWhileAStoppedGameUnwindsPlaysANewGameThenTheOldOneEnds)
         game.startCommand();  // Stop
         game.startCommand();  // a new game, inside the stopped one's wait
     });
-    std::vector<int> gameDuringBoxes;
-    view.onEveryNotify([&](const std::string&) { gameDuringBoxes.push_back(game.game); });
+    std::vector<bool> runningDuringBoxes;
+    view.onEveryNotify([&](const std::string&) { runningDuringBoxes.push_back(game.isRunning()); });
     game.startCommand();
 
     EXPECT_EQ(view.notices(), (std::vector<std::string>{kGameOver, kGameOver}));
-    EXPECT_EQ(gameDuringBoxes, (std::vector<int>{-1, 0})) << "the new game is lost, the old one was stopped";
+    EXPECT_EQ(runningDuringBoxes, (std::vector<bool>{true, false})) << "the new game is lost, the old one was stopped";
     EXPECT_EQ(view.spawnTimes().size(), 6u);  // one piece of the old game, five of the new
 
     const auto& log = view.log();
@@ -246,7 +246,7 @@ TEST_P(IdleInputTest, DoesNothingWhileNoGameRuns)
 {
     GetParam().input(game);
     EXPECT_TRUE(view.log().empty());
-    EXPECT_EQ(game.notPause, 0);
+    EXPECT_FALSE(game.fastDrop());
     EXPECT_FALSE(game.isRunning());
 }
 
@@ -287,15 +287,15 @@ TEST_F(GameTest, LosingTheFocusPausesAlsoWithoutAGame)
 TEST_F(GameTest, KeysAreIgnoredDuringAClearingPassEscapeIncluded)
 {
     spawnFirstPiece();
-    game.rd1 = 6;
-    game.Bloking = 1;
-    const auto colors = game.pieceColours;
+    Access::piece(game).bottomRow = 6;
+    Access::clearing(game) = true;
+    const auto colors = game.piece().colours;
     for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.keyDown(key);
 
     EXPECT_TRUE(view.log().empty());
-    EXPECT_EQ(game.clm1, 3);
-    EXPECT_EQ(game.pieceColours, colors);
-    EXPECT_EQ(game.notPause, 0);
+    EXPECT_EQ(game.piece().column, 3);
+    EXPECT_EQ(game.piece().colours, colors);
+    EXPECT_FALSE(game.fastDrop());
     EXPECT_FALSE(game.endRequested());
 }
 
@@ -312,7 +312,7 @@ TEST_P(WaitTest, LastsItsTimeAlsoAcrossMidnight)
 {
     view.setLateness(0);
     view.setClock(GetParam().start);
-    game.game = -1;
+    Access::running(game) = true;
     game.wait(0.05);
     EXPECT_NEAR(view.elapsed(), 0.05, 1e-9);
     const double day = core::kSecondsPerDay;
@@ -335,8 +335,8 @@ TEST_F(GameTest, AFallThatCrossesMidnightKeepsItsPace)
 TEST_F(GameTest, WaitReturnsAtOnceWhenDroppingOrWithoutAGame)
 {
     game.wait(0.05);  // no game
-    game.game = -1;
-    game.notPause = 1;
+    Access::running(game) = true;
+    Access::fastDrop(game) = true;
     game.wait(0.05);
     EXPECT_TRUE(view.log().empty());
     EXPECT_EQ(view.elapsed(), 0);

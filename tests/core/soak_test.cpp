@@ -93,7 +93,7 @@ private:
     // arrived meanwhile. Returns whether any was handled.
     bool pump()
     {
-        if (game_.game == 0) {
+        if (game_.isRunning() == 0) {
             // A stopped game unwinds: now and then the player starts anew at once.
             if (pieces_ >= kPieces || depth_ >= kMaxDepth || !chance(2)) return false;
             ++nestedGames_;
@@ -142,8 +142,8 @@ private:
         else {
             // Few colours make runs and chains; the counts of many colours still come up.
             constexpr std::array<int, 10> counts{3, 3, 3, 3, 4, 4, 4, 5, 6, 7};
-            game_.colourCount = counts[rng_() % counts.size()];
-            colCounts_.insert(game_.colourCount);
+            game_.setColourCount(counts[rng_() % counts.size()]);
+            colCounts_.insert(game_.colourCount());
         }
     }
 
@@ -168,13 +168,13 @@ private:
             if (view_.score() != label(expectedScore_))
                 problem("score shows " + view_.score() + ", the passes make " + label(expectedScore_));
         } else if (op == "ShowNext") {
-            for (const core::ColourCode code : game_.nextColours)
-                if (!inPlay(code, game_.colourCount))
-                    problem("code " + std::to_string(code) + " drawn with " + std::to_string(game_.colourCount) +
+            for (const core::ColourCode code : game_.nextColours())
+                if (!inPlay(code, game_.colourCount()))
+                    problem("code " + std::to_string(code) + " drawn with " + std::to_string(game_.colourCount()) +
                             " colours");
             // From the spawn of a running game: the last piece has landed and
             // its chain is over (or the game has just begun, on an empty well).
-            if (game_.game != 0) {
+            if (game_.isRunning() != 0) {
                 checkWell({});
                 ++landingsChecked_;
                 if (passesOfLanding_ >= 2) ++chains_;
@@ -184,10 +184,10 @@ private:
         } else if (op == "Notify") {
             ++boxes_;
             // A lost game: the failed piece stays in the entry cells, in no grid.
-            if (view_.notices().back() == kGameOver && game_.game != 0) {
-                checkWell(std::set<std::string>(game_.pieceName.begin(), game_.pieceName.end()));
+            if (view_.notices().back() == kGameOver && game_.isRunning() != 0) {
+                checkWell(std::set<std::string>(game_.piece().names.begin(), game_.piece().names.end()));
                 for (int block = 0; block < 3; ++block) {
-                    const Sprite* sprite = view_.find(game_.pieceName[block]);
+                    const Sprite* sprite = view_.find(game_.piece().names[block]);
                     const core::Rect entry{core::cellLeft(core::kEntryColumn), core::cellTop(block + 1), 500, 500};
                     if (!sprite || !(sprite->rect == entry)) problem("the failed piece is not in its entry cells");
                 }
@@ -199,41 +199,41 @@ private:
     void checkWell(const std::set<std::string>& others)
     {
         for (const std::string& p : wellProblems(game_, view_, besides(others))) problem(p);
-        if (game_.och != expectedScore_)
-            problem("score " + std::to_string(game_.och) + ", the passes make " + std::to_string(expectedScore_));
+        if (game_.score() != expectedScore_)
+            problem("score " + std::to_string(game_.score()) + ", the passes make " + std::to_string(expectedScore_));
     }
 
     // During a fall step: the blocks of the well and the falling piece are
-    // the only sprites, and the piece is in its column, entering row rd1.
+    // the only sprites, and the piece is in its column, entering its bottom row.
     void checkFall()
     {
         ++fallsChecked_;
         std::size_t blocks = 0;
         for (int column = 1; column <= core::kColumns; ++column)
             for (int row = 1; row <= core::kRows; ++row)
-                if (game_.well.cellColour[column][row] != 0) ++blocks;
+                if (game_.well().cellColour[column][row] != 0) ++blocks;
         if (view_.spriteCount() != blocks + 3)
             problem(std::to_string(view_.spriteCount()) + " sprites for " + std::to_string(blocks) +
                     " blocks and a falling piece");
         std::array<core::Rect, 3> rects{};
         for (int block = 0; block < 3; ++block) {
-            const Sprite* sprite = view_.find(game_.tcsp[block]);
-            if (!sprite || sprite->name != game_.pieceName[block] || sprite->code != game_.pieceColours[block]) {
-                problem("the falling piece's sprite " + game_.pieceName[block] + " is missing or wrong");
+            const Sprite* sprite = view_.find(game_.piece().sprites[block]);
+            if (!sprite || sprite->name != game_.piece().names[block] || sprite->code != game_.piece().colours[block]) {
+                problem("the falling piece's sprite " + game_.piece().names[block] + " is missing or wrong");
                 return;
             }
             rects[block] = sprite->rect;
         }
-        const float left = core::cellLeft(game_.clm1);
+        const float left = core::cellLeft(game_.piece().column);
         const float bottom = rects[2].top;
         const bool inColumn = std::all_of(rects.begin(), rects.end(), [&](const core::Rect& r) {
             return r.left == left && r.width == 500 && r.height == 500;
         });
         const bool stacked = rects[1].top == bottom - 500 && rects[0].top == bottom - 1000;
-        const bool entering = bottom > core::cellTop(game_.rd1 - 1) && bottom <= core::cellTop(game_.rd1);
+        const bool entering = bottom > core::cellTop(game_.piece().bottomRow - 1) && bottom <= core::cellTop(game_.piece().bottomRow);
         if (!inColumn || !stacked || !entering)
-            problem("the falling piece is off its column " + std::to_string(game_.clm1) + " or row " +
-                    std::to_string(game_.rd1));
+            problem("the falling piece is off its column " + std::to_string(game_.piece().column) + " or row " +
+                    std::to_string(game_.piece().bottomRow));
     }
 
     void problem(const std::string& what)

@@ -1,5 +1,7 @@
 #include "well_setup.hpp"
 
+#include "game_access.hpp"
+
 #include <array>
 #include <map>
 
@@ -19,8 +21,8 @@ void putBlock(core::Game& game, FakeView& view, int column, int row, core::Colou
     static int made = 0;
     const std::string name = "lbw" + std::to_string(++made);
     view.placeSprite(name, core::cellLeft(column), core::cellTop(row), code);
-    game.well.cellColour[column][row] = code;
-    game.well.cellName[column][row] = name;
+    Access::well(game).cellColour[column][row] = code;
+    Access::well(game).cellName[column][row] = name;
 }
 
 void putPicture(core::Game& game, FakeView& view, const Picture& rows)
@@ -39,7 +41,7 @@ Picture pictureOf(const core::Game& game, int rows)
     for (int row = kRows - rows + 1; row <= kRows; ++row) {
         std::string line;
         for (int column = 1; column <= kColumns; ++column) {
-            const core::ColourCode code = game.well.cellColour[column][row];
+            const core::ColourCode code = game.well().cellColour[column][row];
             line += code == core::kEmpty ? '.' : static_cast<char>('A' + (code - core::kFirstCode));
         }
         picture.push_back(line);
@@ -102,7 +104,7 @@ bool floats(const core::Well& well)
 std::vector<std::string> wellProblems(const core::Game& game, const FakeView& view, const WellCheck& check)
 {
     std::vector<std::string> problems;
-    const core::Well& well = game.well;
+    const core::Well& well = game.well();
     checkBorders(well, problems);
 
     std::map<std::string, int> uses;

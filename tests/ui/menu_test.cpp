@@ -94,7 +94,7 @@ TEST_F(Menus, ColourCommandsMoveTheirMarksAndSetTheCount)
         SCOPED_TRACE(row.item->objectName().toStdString());
         row.item->trigger();
         EXPECT_EQ(checkedOptions(), row.checked);
-        EXPECT_EQ(form_->game().colourCount, row.colourCount);
+        EXPECT_EQ(form_->game().colourCount(), row.colourCount);
     }
 }
 

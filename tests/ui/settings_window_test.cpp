@@ -57,7 +57,7 @@ TEST_F(StoredSettings, LoadThroughTheWindowsCommands)
         SCOPED_TRACE(row.file);
         write(row.file);
         reopen();
-        EXPECT_EQ(form_->game().colourCount, row.colourCount);
+        EXPECT_EQ(form_->game().colourCount(), row.colourCount);
         EXPECT_EQ(form_->pictureMode(), row.pictureMode);
         EXPECT_EQ(form_->languageOffset(), row.languageOffset);
         EXPECT_EQ(checkedItems(), row.checked);
@@ -78,7 +78,7 @@ TEST_F(StoredSettings, EnglishChosenThenExitComesUpInEnglish)
     reopen();
     EXPECT_EQ(form_->startLabel->text(), "Start");
     EXPECT_EQ(form_->exitItem->text(), "E&xit");
-    EXPECT_EQ(form_->game().colourCount, 4);
+    EXPECT_EQ(form_->game().colourCount(), 4);
     EXPECT_TRUE(form_->pictureItems[8]->isChecked());
 }
 

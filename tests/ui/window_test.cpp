@@ -235,7 +235,7 @@ TEST_F(MainWindow, PlaysAGameToItsEndFromTheStartLabel)
     QString overText, labelDuringBox;
     answerNextBox([&](QWidget* box) {
         overText = boxText(box);
-        pieces = form_->game().nameid / 3;
+        pieces = form_->game().spritesNamed() / 3;
         labelDuringBox = form_->startLabel->text();
         EXPECT_EQ(box->windowTitle(), "Stakari");
     });
@@ -252,7 +252,7 @@ TEST_F(MainWindow, NextGameClearsTheOldSpritesAndNamesGoOnCounting)
 {
     answerNextBox();
     form_->startCommand();
-    const auto afterFirst = static_cast<int>(form_->game().nameid);
+    const auto afterFirst = static_cast<int>(form_->game().spritesNamed());
     ASSERT_GT(afterFirst, 0);
     ASSERT_FALSE(form_->playfield->sprites().empty());  // the last game stays displayed
 
