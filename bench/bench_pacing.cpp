@@ -34,7 +34,7 @@
 
 #include "bench/support.hpp"
 #include "core/game.hpp"
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 
 namespace {
@@ -52,9 +52,9 @@ double cpuSeconds()
 }
 
 // Wraps the real pump; notes what the rules look like at every clock reading.
-class WatchingPump final : public ui::EventPump {
+class WatchingPump final : public core::Time {
 public:
-    explicit WatchingPump(ui::EventPump& real) : real_(real) {}
+    explicit WatchingPump(core::Time& real) : real_(real) {}
 
     void watch(ui::Form1& form) { form_ = &form; }
 
@@ -67,12 +67,12 @@ public:
         stopAsked_ = false;
     }
 
-    void pump(double maxSeconds) override
+    void pumpEvents(double maxSeconds) override
     {
         pumpedSinceReading_ = true;
         if (watchingFirstPiece_) ++pumps;
         if (stopAsked_ && form_->game().isRunning()) form_->startCommand();  // the Stop command
-        real_.pump(maxSeconds);
+        real_.pumpEvents(maxSeconds);
     }
 
     double clock() override
@@ -113,7 +113,7 @@ private:
                 }
                 waitStart_ = now;
             }
-            const float top = form_->blockRect(game.piece().sprites[0]).top;
+            const float top = form_->drawing().blockRect(game.piece().sprites[0]).top;
             if (!stepStart_) stepStart_ = appeared_;
             if (top != lastTop_) {
                 ++waits;
@@ -138,7 +138,7 @@ private:
         }
     }
 
-    ui::EventPump& real_;
+    core::Time& real_;
     ui::Form1* form_ = nullptr;
     int firstName_ = 0;
     std::optional<Clock::time_point> appeared_;
@@ -174,7 +174,7 @@ int main(int argc, char* argv[])
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
 
     bench::ScratchSettings settings;
-    ui::QtEventPump realPump;
+    ui::QtTime realPump;
     WatchingPump pump(realPump);
     ui::Form1 form(pump, settings.iniPath());
     pump.watch(form);

@@ -19,7 +19,7 @@
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 #include "ui/pictures.hpp"
 #include "ui/playfield.hpp"
@@ -28,7 +28,7 @@ namespace {
 
 struct Window {
     bench::ScratchSettings settings;
-    ui::QtEventPump pump;
+    ui::QtTime pump;
     ui::Form1 form{pump, settings.iniPath()};
 };
 
@@ -51,14 +51,14 @@ protected:
 // returns them in that order.
 std::vector<core::SpriteRef> fillWell(ui::Form1& form, int count, int pictureMode)
 {
-    form.clearBlocks();
+    form.drawing().clearBlocks();
     form.pictureCommand(pictureMode);
     std::vector<core::SpriteRef> sprites;
     for (int i = 0; i < count; ++i) {
         const int column = 1 + i % core::kColumns;
         const int row = core::kRows - i / core::kColumns;
         const auto code = static_cast<core::ColourCode>(core::kFirstCode + i % 7);
-        sprites.push_back(form.addBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code));
+        sprites.push_back(form.drawing().addBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code));
     }
     return sprites;
 }
@@ -79,12 +79,12 @@ void redrawAfterMoving(benchmark::State& state, const std::vector<core::SpriteRe
     float step = 50;
     for (auto _ : state) {
         for (const core::SpriteRef sprite : moving) {
-            core::Rect rect = form.blockRect(sprite);
+            core::Rect rect = form.drawing().blockRect(sprite);
             rect.top += step;
-            form.setBlockRect(sprite, rect);
+            form.drawing().setBlockRect(sprite, rect);
         }
         step = -step;
-        form.refreshField();
+        form.drawing().refreshField();
     }
     form.playfield->removeEventFilter(&counter);
     if (counter.paints != static_cast<int>(state.iterations()))

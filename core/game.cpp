@@ -37,7 +37,10 @@ std::int32_t pointsFor(int removed)
     return 200 * removed + 200;
 }
 
-Game::Game(PlayfieldView& view, RandomSource& random) : view_(view), random_(random) {}
+Game::Game(Drawing& drawing, Host& host, Time& time, RandomSource& random)
+    : drawing_(drawing), host_(host), time_(time), random_(random)
+{
+}
 
 // --- Commands of the window ---------------------------------------------------
 
@@ -46,15 +49,15 @@ void Game::startCommand()
     if (ending_) return;
     if (running_) {  // a Start during a game is the Stop command
         running_ = false;
-        view_.setRunning(false);
+        drawing_.setRunning(false);
         return;
     }
     drawNextColours();
     running_ = true;
-    view_.setRunning(true);
+    drawing_.setRunning(true);
     score_ = 0;
-    view_.showScore(scoreText(score_));
-    view_.showSpeed("1");
+    drawing_.showScore(scoreText(score_));
+    drawing_.showSpeed("1");
     playGame();
 }
 
@@ -88,7 +91,7 @@ void Game::requestEnd()
 {
     if (ending_) return;
     ending_ = true;
-    view_.endProgram();
+    host_.endProgram();
 }
 
 // --- The game loop ------------------------------------------------------------
@@ -96,9 +99,9 @@ void Game::requestEnd()
 void Game::playGame()
 {
     well_.reset();
-    view_.clearBlocks();
+    drawing_.clearBlocks();
     score_ = 0;
-    random_.seed(static_cast<std::uint32_t>(std::llround(view_.clock() * 1000.0)));
+    random_.seed(static_cast<std::uint32_t>(std::llround(time_.clock() * 1000.0)));
 
     while (running_) {
         spawnPiece();
@@ -114,21 +117,21 @@ void Game::playGame()
         } while (removedLastPass_ != 0);
     }
 
-    view_.notify(view_.text(kTextGameOver));
+    host_.notify(host_.text(kTextGameOver));
     if (ending_) return;
-    view_.setRunning(false);
+    drawing_.setRunning(false);
     running_ = false;
 }
 
 void Game::wait(double tm)
 {
     if (!running_ || fastDrop_ || ending_) return;
-    const double start = view_.clock();
+    const double start = time_.clock();
     double left = tm;
     do {
-        view_.pumpEvents(left);
+        time_.pumpEvents(left);
         if (ending_) return;
-        const double now = view_.clock();
+        const double now = time_.clock();
         const double elapsed = now >= start ? now - start : now + kSecondsPerDay - start;  // past midnight
         left = tm - elapsed;
     } while (left > 0);
@@ -137,7 +140,7 @@ void Game::wait(double tm)
 void Game::showPauseBox()
 {
     if (ending_) return;
-    view_.notify(pauseText(view_.text(kTextPause)));
+    host_.notify(pauseText(host_.text(kTextPause)));
 }
 
 // --- The falling piece --------------------------------------------------------
@@ -151,7 +154,7 @@ void Game::drawNextColours()
         code = static_cast<ColourCode>(kFirstCode + std::clamp(drawn, 0, colourCount_ - 1));
         if (colourCount_ == 5 && code == kFirstCode) code = 14;
     }
-    view_.showNext(nextColours_[0], nextColours_[1], nextColours_[2]);
+    drawing_.showNext(nextColours_[0], nextColours_[1], nextColours_[2]);
 }
 
 void Game::spawnPiece()
@@ -163,7 +166,7 @@ void Game::spawnPiece()
     for (int block = 2; block >= 0; --block) {  // bottom, middle, top
         ++spritesNamed_;
         piece_.names[block] = "lbl" + std::to_string(spritesNamed_);
-        piece_.sprites[block] = view_.addBlock(piece_.names[block], cellLeft(piece_.column), cellTop(block + 1), piece_.colours[block]);
+        piece_.sprites[block] = drawing_.addBlock(piece_.names[block], cellLeft(piece_.column), cellTop(block + 1), piece_.colours[block]);
     }
 }
 
@@ -199,7 +202,7 @@ void Game::moveDown()
     if (!running_) return;
     for (int step = 0; step < kSubSteps; ++step) {
         movePiece(0, kSubStepTwips);
-        view_.refreshField();
+        drawing_.refreshField();
         wait(kSubStepSeconds);
         if (ending_) return;
     }
@@ -223,17 +226,17 @@ void Game::cycleColours()
 {
     if (!running_) return;
     std::rotate(piece_.colours.begin(), piece_.colours.end() - 1, piece_.colours.end());  // bottom wraps to the top
-    for (int block = 0; block < 3; ++block) view_.paintBlock(piece_.sprites[block], piece_.colours[block]);
-    view_.beep();
+    for (int block = 0; block < 3; ++block) drawing_.paintBlock(piece_.sprites[block], piece_.colours[block]);
+    host_.beep();
 }
 
 void Game::movePiece(float dx, float dy)
 {
     for (const SpriteRef sprite : piece_.sprites) {
-        Rect rect = view_.blockRect(sprite);
+        Rect rect = drawing_.blockRect(sprite);
         rect.left += dx;
         rect.top += dy;
-        view_.setBlockRect(sprite, rect);
+        drawing_.setBlockRect(sprite, rect);
     }
 }
 
@@ -255,7 +258,7 @@ void Game::clearingPass()
     addToScore(removed);
     collapse();
     removedLastPass_ = removed;
-    view_.beep();
+    host_.beep();
 }
 
 Game::PassGrid Game::findRuns() const
@@ -284,14 +287,14 @@ void Game::shrink(const PassGrid& cellMark)
         for (int row = 1; row <= kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellMark[column][row] != 1) continue;
-                view_.refreshField();
+                drawing_.refreshField();
                 const std::string& name = well_.cellName[column][row];
-                Rect rect = view_.blockRect(name);
+                Rect rect = drawing_.blockRect(name);
                 rect.left += kShrinkTwips / 2;
                 rect.top += kShrinkTwips / 2;
                 rect.width -= kShrinkTwips;
                 rect.height -= kShrinkTwips;
-                view_.setBlockRect(name, rect);
+                drawing_.setBlockRect(name, rect);
             }
         }
     }
@@ -303,7 +306,7 @@ std::int16_t Game::removeMarked(const PassGrid& cellMark)
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (cellMark[column][row] != 1) continue;
-            view_.removeBlock(well_.cellName[column][row]);
+            drawing_.removeBlock(well_.cellName[column][row]);
             well_.cellColour[column][row] = kEmpty;
             well_.cellName[column][row].clear();
             ++removed;
@@ -319,10 +322,10 @@ void Game::addToScore(std::int16_t removed)
     score_ = score_ > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
                                                                   : score_ + points;
     if (score_ == 1000)
-        view_.showSpeed("2");
+        drawing_.showSpeed("2");
     else if (score_ == 3000)
-        view_.showSpeed("3");
-    view_.showScore(scoreText(score_));
+        drawing_.showSpeed("3");
+    drawing_.showScore(scoreText(score_));
 }
 
 void Game::collapse()
@@ -360,12 +363,12 @@ void Game::animateFall(const PassGrid& cellFall)
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellFall[column][row] != 1) continue;
                 const std::string& name = well_.cellName[column][row];
-                Rect rect = view_.blockRect(name);
+                Rect rect = drawing_.blockRect(name);
                 rect.top += kFallStepTwips;
-                view_.setBlockRect(name, rect);
+                drawing_.setBlockRect(name, rect);
             }
         }
-        view_.refreshField();
+        drawing_.refreshField();
     }
 }
 

@@ -49,7 +49,7 @@ struct Piece {
 
 class Game {
 public:
-    Game(PlayfieldView& view, RandomSource& random);
+    Game(Drawing& drawing, Host& host, Time& time, RandomSource& random);
 
     // Commands of the window.
     void startCommand();  // starts a game, or stops the running one
@@ -57,7 +57,7 @@ public:
     void keyDown(int virtualKey);
     void clickBackground();
     void focusLost();
-    // Ends the program at once: marks the end and tells the view.
+    // Ends the program at once: marks the end and tells the host.
     void requestEnd();
     bool endRequested() const { return ending_; }
     // Colours in play, 3..7; the window's colour commands set it between games.
@@ -109,7 +109,9 @@ private:
 
     friend struct GameTestAccess;  // the rules tests set up positions by hand
 
-    PlayfieldView& view_;
+    Drawing& drawing_;
+    Host& host_;
+    Time& time_;
     RandomSource& random_;
 
     // The flags are independent: a Stop during a clearing pass leaves the pass

@@ -1,8 +1,9 @@
 #pragma once
-// The playfield view: every way in which the rules reach the window.
-// The window implements it on Qt; the tests implement it with a recording
-// fake and a fake clock. Positions and sizes are twips relative to the
-// playfield's top-left corner.
+// The view: every way in which the rules reach the window, in three jobs -
+// drawing, the host program around the game, and time. The window implements
+// each on Qt; the tests implement them with one recording fake and a fake
+// clock. Positions and sizes are twips relative to the playfield's top-left
+// corner.
 
 #include <cstdint>
 #include <string>
@@ -32,9 +33,10 @@ enum TextId : int {
     kTextGameOver = 129,
 };
 
-class PlayfieldView {
+// Sprites, labels and the redraw.
+class Drawing {
 public:
-    virtual ~PlayfieldView() = default;
+    virtual ~Drawing() = default;
 
     // A new visible 500 x 500 sprite at (left, top), styled by the picture mode.
     virtual SpriteRef addBlock(const std::string& name, float left, float top, ColourCode code) = 0;
@@ -55,23 +57,33 @@ public:
     virtual void showSpeed(const std::string& text) = 0;
     // Start/Stop caption and the availability of Pause.
     virtual void setRunning(bool running) = 0;
+};
+
+// The program around the game: boxes, the bell, texts and the end.
+class Host {
+public:
+    virtual ~Host() = default;
 
     // A modal box with an OK button (UTF-8 text); returns when it is closed.
     virtual void notify(const std::string& text) = 0;
     virtual void beep() = 0;
+    // The text of a Russian string ID in the current language (UTF-8).
+    virtual std::string text(int russianId) const = 0;
+    // The rules have asked the program to end at once (Escape, Exit, close):
+    // leave the event loop once the rules have unwound.
+    virtual void endProgram() = 0;
+};
+
+// The waits' time: the event pump and the clock.
+class Time {
+public:
+    virtual ~Time() = default;
 
     // Handles every pending window event; when none is pending it may block
     // until the next event arrives or maxSeconds have passed.
     virtual void pumpEvents(double maxSeconds) = 0;
     // Seconds since midnight.
     virtual double clock() = 0;
-
-    // The text of a Russian string ID in the current language (UTF-8).
-    virtual std::string text(int russianId) const = 0;
-
-    // The rules have asked the program to end at once (Escape, Exit, close):
-    // leave the event loop once the rules have unwound.
-    virtual void endProgram() = 0;
 };
 
 }  // namespace core

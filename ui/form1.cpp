@@ -1,7 +1,6 @@
 #include "ui/form1.hpp"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,14 +21,6 @@ namespace ui {
 namespace {
 
 constexpr QSize kClientTwips(5070, 6015);
-const QString kCaption = QStringLiteral("Stakari");
-
-QColor colorOf(core::ColourCode code)
-{
-    const core::Rgb rgb = core::rgbOf(code);
-    return {rgb.red, rgb.green, rgb.blue};
-}
-
 void setTextColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
@@ -71,18 +62,23 @@ QAction* addCommand(QMenu* menu, const char* name, const QString& caption, std::
 
 }  // namespace
 
-Form1::Form1(EventPump& pump, std::filesystem::path iniPath, QWidget* parent)
-    : QMainWindow(parent), pump_(pump), iniPath_(std::move(iniPath)), game_(*this, random_)
+Form1::Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
+    : QMainWindow(parent), time_(time), iniPath_(std::move(iniPath))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
+    setWindowTitle(programCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     installAccessibility();
     buildControls();
+    host_ = std::make_unique<QtHost>(*this, *playfield, [this] { emit programEnded(); });
+    nameForAssistiveTechnology();
     buildMenus();
+    drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield, previewCells, scoreLabel, speedLabel}, pictures_,
+                                           [this](bool running) { showRunning(running); });
+    game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
     setWindowIcon(QIcon(pictures_.icon));
-    Load();
+    restoreChoices();
 }
 
 Form1::~Form1() = default;
@@ -95,9 +91,9 @@ void Form1::buildControls()
 
     playfield = new Playfield(client);
     playfield->move(0, 0);
-    connect(playfield, &Playfield::keyPressed, this, [this](int key) { game_.keyDown(key); });
-    connect(playfield, &Playfield::backgroundClicked, this, [this] { game_.clickBackground(); });
-    connect(playfield, &Playfield::focusLeftApplication, this, [this] { game_.focusLost(); });
+    connect(playfield, &Playfield::keyPressed, this, [this](int key) { game_->keyDown(key); });
+    connect(playfield, &Playfield::backgroundClicked, this, [this] { game_->clickBackground(); });
+    connect(playfield, &Playfield::focusLeftApplication, this, [this] { game_->focusLost(); });
 
     previewFrame = makeLabel(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black, 12, true);
     for (int i = 0; i < 3; ++i) {
@@ -128,7 +124,6 @@ void Form1::buildControls()
     speedCaption->hide();
     speedLabel = makeLabel(client, "Speed", {4080, 1440, 975, 375}, QStringLiteral("1"), QColor(192, 0, 0), 12, true);
     speedLabel->hide();
-    nameForAssistiveTechnology();
     playfield->setFocus();
 }
 
@@ -201,9 +196,9 @@ void Form1::buildMenus()
     aboutItem = addCommand(helpMenu, "mhAbout", QStringLiteral("&О программе..."), [this] { aboutCommand(); });
 }
 
-void Form1::Load()
+void Form1::restoreChoices()
 {
-    random_.seed(static_cast<std::uint32_t>(clock() * 1000.0));
+    random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
     const settings::Choices stored = settings::loadSettings(iniPath_);
     applyChoices(stored.languageOffset, stored.colourCount, stored.pictureMode);
     // Lay the window out at its fixed size before it is centred.
@@ -215,25 +210,25 @@ void Form1::Load()
 
 void Form1::startCommand()
 {
-    if (ended_) return;
-    game_.startCommand();
+    if (host_->ended()) return;
+    game_->startCommand();
 }
 
 void Form1::pauseCommand()
 {
-    if (ended_) return;
-    game_.pauseCommand();
+    if (host_->ended()) return;
+    game_->pauseCommand();
 }
 
 void Form1::gameMenuOpened()
 {
-    pauseItem->setEnabled(game_.isRunning());
-    pauseLabel->setEnabled(game_.isRunning());
+    pauseItem->setEnabled(game_->isRunning());
+    pauseLabel->setEnabled(game_->isRunning());
 }
 
 void Form1::optionsMenuOpened()
 {
-    coloursMenu->menuAction()->setEnabled(!game_.isRunning());
+    coloursMenu->menuAction()->setEnabled(!game_->isRunning());
 }
 
 void Form1::colourCommand(int count)
@@ -242,7 +237,7 @@ void Form1::colourCommand(int count)
     if (upper && upper->isChecked()) return;
     for (QAction* item : {easyItem, normalItem, hardItem}) item->setChecked(item == upper);
     for (int n = 3; n <= 7; ++n) customColourItems[static_cast<std::size_t>(n - 3)]->setChecked(n == count);
-    game_.setColourCount(count);
+    game_->setColourCount(count);
 }
 
 void Form1::pictureCommand(int mode)
@@ -251,6 +246,7 @@ void Form1::pictureCommand(int mode)
     if (own->isChecked()) return;
     for (QAction* item : pictureItems) item->setChecked(item == own);
     pictureMode_ = mode;
+    drawing_->setPictureMode(mode);
 }
 
 void Form1::russianCommand()
@@ -258,7 +254,7 @@ void Form1::russianCommand()
     if (russianItem->isChecked()) return;
     russianItem->setChecked(true);
     englishItem->setChecked(false);
-    languageOffset_ = 0;
+    host_->setLanguageOffset(0);
     applyLanguage();
 }
 
@@ -267,7 +263,7 @@ void Form1::englishCommand()
     if (englishItem->isChecked()) return;
     russianItem->setChecked(false);
     englishItem->setChecked(true);
-    languageOffset_ = kEnglishOffset;
+    host_->setLanguageOffset(kEnglishOffset);
     applyLanguage();
 }
 
@@ -276,7 +272,7 @@ void Form1::applyLanguage()
     gameMenu->setTitle(caption(101));
     optionsMenu->setTitle(caption(102));
     helpMenu->setTitle(caption(103));
-    showStartStop(game_.isRunning());
+    showStartStop(game_->isRunning());
     pauseItem->setText(caption(core::kTextPause));
     pauseLabel->setText(lastCharacters(caption(core::kTextPause), 5));
     exitItem->setText(caption(107));
@@ -296,55 +292,55 @@ void Form1::applyLanguage()
     speedCaption->setText(caption(127));
     speedCaption->adjustSize();
     nameForAssistiveTechnology();
-    const QRect speed = languageOffset_ == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
+    const QRect speed = host_->languageOffset() == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
     speedLabel->setGeometry(speed);
 }
 
 void Form1::nameForAssistiveTechnology()
 {
-    const bool russian = languageOffset_ == 0;
+    const bool russian = host_->languageOffset() == 0;
     playfield->setAccessibleName(russian ? QStringLiteral("Игровое поле") : QStringLiteral("Playfield"));
     previewFrame->setAccessibleName(russian ? QStringLiteral("Следующая фигура") : QStringLiteral("Next piece"));
     scoreLabel->setAccessibleName(russian ? QStringLiteral("Очки") : QStringLiteral("Score"));
 }
 
-void Form1::applyChoices(int lng1, int col1, int pict1)
+void Form1::applyChoices(int language, int colours, int picture)
 {
-    languageOffset_ = lng1;
-    pictureMode_ = pict1;
-    game_.setColourCount(col1);
-    if (lng1 == 0)
+    host_->setLanguageOffset(language);
+    pictureMode_ = picture;
+    game_->setColourCount(colours);
+    if (language == 0)
         russianCommand();
     else
         englishCommand();
-    colourCommand(col1 >= 3 && col1 <= 7 ? col1 : 5);
-    pictureCommand(pict1 >= 1 && pict1 <= 10 ? pict1 : kPictureColours);
+    colourCommand(colours >= 3 && colours <= 7 ? colours : 5);
+    pictureCommand(picture >= 1 && picture <= 10 ? picture : kPictureColours);
 }
 
 void Form1::recordsCommand()
 {
-    if (ended_) return;
+    if (host_->ended()) return;
     QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Эта функция ещё разрабатывается! Обратитесь к автору."),
                     QMessageBox::Ok, this);
     box.exec();
-    giveFocusBack();
+    host_->giveFocusBack();
 }
 
 void Form1::aboutCommand()
 {
-    if (ended_) return;
+    if (host_->ended()) return;
     if (!about_) about_ = std::make_unique<AboutWindow>(this);
     about_->setWindowTitle(caption(111).mid(1));
     about_->exec();
     if (about_->unloaded()) about_.reset();
-    giveFocusBack();
+    host_->giveFocusBack();
 }
 
 void Form1::exitCommand()
 {
-    if (ended_) return;
-    settings::saveSettings(iniPath_, languageOffset_, game_.colourCount(), pictureMode_);  // reports its own failure
-    game_.requestEnd();
+    if (host_->ended()) return;
+    settings::saveSettings(iniPath_, host_->languageOffset(), game_->colourCount(), pictureMode_);  // reports its own failure
+    game_->requestEnd();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -353,67 +349,7 @@ void Form1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// ---- view operations -------------------------------------------------------
-
-Sprite& Form1::sprite(core::SpriteRef ref) const { return *playfield->find(ref); }
-Sprite& Form1::sprite(const std::string& name) const { return *playfield->find(QString::fromStdString(name)); }
-
-core::SpriteRef Form1::addBlock(const std::string& name, float left, float top, core::ColourCode code)
-{
-    const core::SpriteRef ref = playfield->addSprite(QString::fromStdString(name), {}, {}, nullptr, false);
-    styleSprite(sprite(ref), left, top, code);
-    return ref;
-}
-
-void Form1::styleSprite(Sprite& target, float objLeft, float objTop, core::ColourCode objColor)
-{
-    target.color = colorOf(objColor);
-    const bool none = pictureItems[kPictureNone - 1]->isChecked();
-    const bool colors = pictureItems[kPictureColours - 1]->isChecked();
-    target.picture = nullptr;
-    if (!none && !colors) {
-        for (int mode = kPictureArrow; mode <= kPictureTriangle; ++mode)
-            if (pictureItems[static_cast<std::size_t>(mode - 1)]->isChecked()) target.picture = pictures_.forMode(mode);
-    } else if (colors) {
-        target.picture = pictures_.forColour(objColor);
-    }
-    target.border = none;
-    target.rect = {objLeft, objTop, static_cast<float>(core::kCellTwips), static_cast<float>(core::kCellTwips)};
-}
-
-void Form1::paintBlock(core::SpriteRef ref, core::ColourCode code)
-{
-    Sprite& target = sprite(ref);
-    target.color = colorOf(code);
-    if (pictureItems[kPictureColours - 1]->isChecked() && core::isColourCode(code)) target.picture = pictures_.forColour(code);
-}
-
-core::Rect Form1::blockRect(core::SpriteRef ref) const { return sprite(ref).rect; }
-core::Rect Form1::blockRect(const std::string& name) const { return sprite(name).rect; }
-void Form1::setBlockRect(core::SpriteRef ref, const core::Rect& rect) { sprite(ref).rect = rect; }
-void Form1::setBlockRect(const std::string& name, const core::Rect& rect) { sprite(name).rect = rect; }
-void Form1::removeBlock(const std::string& name) { playfield->remove(QString::fromStdString(name)); }
-void Form1::clearBlocks() { playfield->removeByPrefix(QStringLiteral("lb")); }
-void Form1::refreshField() { playfield->refresh(); }
-
-void Form1::showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom)
-{
-    const std::array<core::ColourCode, 3> codes{top, middle, bottom};
-    for (std::size_t i = 0; i < previewCells.size(); ++i) {
-        QPalette palette = previewCells[i]->palette();
-        palette.setColor(QPalette::Window, colorOf(codes[i]));
-        previewCells[i]->setPalette(palette);
-    }
-}
-
-void Form1::showScore(const std::string& score)
-{
-    scoreLabel->setText(QString::fromStdString(score));
-    announceScore(scoreLabel);
-}
-void Form1::showSpeed(const std::string& speed) { speedLabel->setText(QString::fromStdString(speed)); }
-
-void Form1::setRunning(bool running)
+void Form1::showRunning(bool running)
 {
     if (!running) pauseItem->setEnabled(false);
     pauseLabel->setEnabled(running);
@@ -426,35 +362,6 @@ void Form1::showStartStop(bool running)
     const QString startStop = caption(running ? core::kTextStop : core::kTextStart);
     startItem->setText(startStop);
     startLabel->setText(lastCharacters(startStop, running ? 4 : 5));
-}
-
-void Form1::notify(const std::string& message)
-{
-    QMessageBox box(QMessageBox::NoIcon, kCaption, QString::fromStdString(message), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    giveFocusBack();
-}
-
-void Form1::beep() { QApplication::beep(); }
-void Form1::pumpEvents(double maxSeconds) { pump_.pump(maxSeconds); }
-double Form1::clock() { return pump_.clock(); }
-std::string Form1::text(int russianId) const { return caption(russianId).toStdString(); }
-QString Form1::caption(int russianId) const { return tableText(russianId + languageOffset_); }
-
-void Form1::endProgram()
-{
-    if (ended_) return;
-    ended_ = true;
-    emit programEnded();
-}
-
-void Form1::giveFocusBack()
-{
-    // Without a window manager nothing re-activates the window after a box closes.
-    if (ended_) return;
-    activateWindow();
-    playfield->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ui

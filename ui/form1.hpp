@@ -1,7 +1,8 @@
 #pragma once
 // Form1, the main window: the playfield, the preview, the score, the two label
-// buttons and the menu bar. It owns the one Game and carries out the view
-// operations the rules call; the option state lives in the menu's check marks.
+// buttons, the menu bar and their commands. It owns the one Game and the Qt
+// drawing and host the rules reach the window through; the option state
+// lives in the menu's check marks.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -13,8 +14,9 @@
 #include "core/game.hpp"
 #include "core/random.hpp"
 #include "core/view.hpp"
-#include "ui/event_pump.hpp"
 #include "ui/pictures.hpp"
+#include "ui/qt_drawing.hpp"
+#include "ui/qt_host.hpp"
 
 class QAction;
 class QLabel;
@@ -26,17 +28,17 @@ class LabelButton;
 class ScoreLabel;
 class Playfield;
 class AboutWindow;
-struct Sprite;
 
-class Form1 final : public QMainWindow, public core::PlayfieldView {
+class Form1 final : public QMainWindow {
     Q_OBJECT
 
 public:
-    Form1(EventPump& pump, std::filesystem::path iniPath, QWidget* parent = nullptr);
+    Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent = nullptr);
     ~Form1() override;
 
-    core::Game& game() { return game_; }
-    int languageOffset() const { return languageOffset_; }
+    core::Game& game() { return *game_; }
+    QtDrawing& drawing() { return *drawing_; }
+    int languageOffset() const { return host_->languageOffset(); }
     int pictureMode() const { return pictureMode_; }
 
     // Commands, as the menu, the labels and the settings run them.
@@ -52,30 +54,9 @@ public:
     void aboutCommand();
     void exitCommand();
     void applyLanguage();
-    void applyChoices(int lng1, int col1, int pict1);
+    void applyChoices(int language, int colours, int picture);
 
-    // The view operations of the rules.
-    core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
-    void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
-    core::Rect blockRect(core::SpriteRef sprite) const override;
-    core::Rect blockRect(const std::string& name) const override;
-    void setBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
-    void setBlockRect(const std::string& name, const core::Rect& rect) override;
-    void removeBlock(const std::string& name) override;
-    void clearBlocks() override;
-    void refreshField() override;
-    void showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom) override;
-    void showScore(const std::string& text) override;
-    void showSpeed(const std::string& text) override;
-    void setRunning(bool running) override;
-    void notify(const std::string& text) override;
-    void beep() override;
-    void pumpEvents(double maxSeconds) override;
-    double clock() override;
-    std::string text(int russianId) const override;
-    void endProgram() override;
-
-    // Controls, by their designed names.
+    // Controls, named for their roles; their Qt object names are the designed ones.
     Playfield* playfield = nullptr;
     QLabel* previewFrame = nullptr;
     std::array<QLabel*, 3> previewCells{};
@@ -117,24 +98,22 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void Load();
-    void styleSprite(Sprite& sprite, float objLeft, float objTop, core::ColourCode objColor);
+    void restoreChoices();
+    void showRunning(bool running);
     void showStartStop(bool running);
     void nameForAssistiveTechnology();  // in the current language
-    QString caption(int russianId) const;  // in the current language
-    Sprite& sprite(core::SpriteRef ref) const;
-    Sprite& sprite(const std::string& name) const;
-    void giveFocusBack();
+    QString caption(int russianId) const { return host_->caption(russianId); }
 
-    EventPump& pump_;
+    core::Time& time_;
     std::filesystem::path iniPath_;
     core::StdRandom random_;
-    core::Game game_;
     Pictures pictures_;
+    // Made once the controls they reach are there.
+    std::unique_ptr<QtHost> host_;
+    std::unique_ptr<QtDrawing> drawing_;
+    std::unique_ptr<core::Game> game_;
     std::unique_ptr<AboutWindow> about_;
-    int languageOffset_ = 0;
     int pictureMode_ = kPictureColours;
-    bool ended_ = false;
 };
 
 }  // namespace ui

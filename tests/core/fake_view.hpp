@@ -1,8 +1,12 @@
 #pragma once
-// A recording playfield for the rules: it logs every call, keeps the block
-// sprites by name and reference in creation order, owns a fake clock that the
-// waits advance, answers every box at once, and plays a script of inputs at
-// chosen pumps. Whole games run in milliseconds.
+// A recording view for the rules: it logs every call, keeps the block sprites
+// by name and reference in creation order, owns a fake clock that the waits
+// advance, answers every box at once, and plays a script of inputs at chosen
+// pumps. Whole games run in milliseconds.
+//
+// One object plays the drawing, the host and the time: the log shows the
+// calls to all three in the order they came, and the script finds its pumps
+// by the redraws and spawns around them.
 
 #include <cstdint>
 #include <functional>
@@ -35,11 +39,11 @@ struct PumpInfo {
     int pumpInSubStep = 0;  // 1-based
 };
 
-class FakeView final : public core::PlayfieldView {
+class FakeView final : public core::Drawing, public core::Host, public core::Time {
 public:
     using Action = std::function<void()>;
 
-    // --- PlayfieldView ---
+    // --- Drawing ---
     core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
     void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
     core::Rect blockRect(core::SpriteRef sprite) const override;
@@ -53,12 +57,16 @@ public:
     void showScore(const std::string& text) override;
     void showSpeed(const std::string& text) override;
     void setRunning(bool running) override;
+
+    // --- Host ---
     void notify(const std::string& text) override;
     void beep() override;
-    void pumpEvents(double maxSeconds) override;
-    double clock() override;
     std::string text(int russianId) const override;
     void endProgram() override;
+
+    // --- Time ---
+    void pumpEvents(double maxSeconds) override;
+    double clock() override;
 
     // --- The call log: one entry per call, "Op arg arg ...". Sprites given by
     // reference appear as #id. Switch it off for long runs.

@@ -67,7 +67,7 @@ protected:
 
     FakeView view;
     ScriptedRandom random{drawsFor({kBlue, kGreen, kCyan}, 7)};
-    core::Game game{view, random};
+    core::Game game{view, view, view, random};
 };
 
 }  // namespace stakari_test

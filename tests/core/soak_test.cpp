@@ -246,7 +246,7 @@ private:
     std::mt19937 rng_;
     FakeView view_;
     core::StdRandom colours_;
-    core::Game game_{view_, colours_};
+    core::Game game_{view_, view_, view_, colours_};
 
     int depth_ = 0;
     int removedInPass_ = 0;

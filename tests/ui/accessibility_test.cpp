@@ -39,7 +39,7 @@ TEST_F(Accessibility, NamesTheControlsInTheCurrentLanguage)
 TEST_F(Accessibility, TheScoresValueFollowsTheScore)
 {
     EXPECT_EQ(accessibleText(form_->scoreLabel, QAccessible::Value), "000000");
-    form_->showScore("001600");
+    form_->drawing().showScore("001600");
     EXPECT_EQ(accessibleText(form_->scoreLabel, QAccessible::Value), "001600");
 }
 

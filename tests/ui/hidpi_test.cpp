@@ -24,7 +24,7 @@ TEST_F(HiDpiWindow, DrawsTheSymbolSharpAtTheScreensRatio)
 {
     const qreal ratio = form_->playfield->devicePixelRatioF();
     ASSERT_DOUBLE_EQ(ratio, std::stod(STAKARI_TEST_SCALE_FACTOR));
-    form_->addBlock("lbl1", 1000, 500, 10);  // green, the diamond
+    form_->drawing().addBlock("lbl1", 1000, 500, 10);  // green, the diamond
     const QImage field = form_->playfield->grab().toImage();
     ASSERT_EQ(field.size(), QSize(qRound(205 * ratio), qRound(400 * ratio)));
     const QImage diamond = QImage(QStringLiteral(":/pictures/romb.xpm")).convertToFormat(QImage::Format_ARGB32);
@@ -54,7 +54,7 @@ TEST_F(HiDpiWindow, DrawsTheSymbolSharpAtTheScreensRatio)
 TEST_F(HiDpiWindow, KeepsTheBorderOfNoneModeBlocksSolid)
 {
     form_->pictureCommand(1);
-    form_->addBlock("lbl1", 0, 5500, 12);  // red, bottom-left cell
+    form_->drawing().addBlock("lbl1", 0, 5500, 12);  // red, bottom-left cell
     const qreal ratio = form_->playfield->devicePixelRatioF();
     const QImage field = form_->playfield->grab().toImage();
     const int top = qRound(5500 / 15.0 * ratio), right = qRound(500 / 15.0 * ratio);

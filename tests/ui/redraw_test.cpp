@@ -48,7 +48,7 @@ protected:
     void step(const char* what, const std::function<void()>& change)
     {
         change();
-        form_->refreshField();
+        form_->drawing().refreshField();
         expectScreenAsFullRedraw(what);
     }
 };
@@ -58,34 +58,34 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
     std::vector<core::SpriteRef> piece;
     step("a piece appears", [&] {
         for (const int code : {9, 10, 11})
-            piece.push_back(form_->addBlock("lbl" + std::to_string(code - 8), 1000, 500.f * static_cast<float>(code - 9),
+            piece.push_back(form_->drawing().addBlock("lbl" + std::to_string(code - 8), 1000, 500.f * static_cast<float>(code - 9),
                                             static_cast<core::ColourCode>(code)));
     });
-    step("a block of the well appears", [&] { form_->addBlock("lbl4", 0, 5500, 12); });
+    step("a block of the well appears", [&] { form_->drawing().addBlock("lbl4", 0, 5500, 12); });
     for (int sub = 0; sub < 4; ++sub)
         step("a sub-step of the fall", [&] {
             for (const core::SpriteRef sprite : piece) {
-                core::Rect rect = form_->blockRect(sprite);
+                core::Rect rect = form_->drawing().blockRect(sprite);
                 rect.top += 50;
-                form_->setBlockRect(sprite, rect);
+                form_->drawing().setBlockRect(sprite, rect);
             }
         });
     step("a move sideways", [&] {
         for (const core::SpriteRef sprite : piece) {
-            core::Rect rect = form_->blockRect(sprite);
+            core::Rect rect = form_->drawing().blockRect(sprite);
             rect.left -= 500;
-            form_->setBlockRect(sprite, rect);
+            form_->drawing().setBlockRect(sprite, rect);
         }
     });
-    step("a colour cycle", [&] { form_->paintBlock(piece[0], 14); });
-    step("a block shrinking", [&] { form_->setBlockRect("lbl4", {50, 5550, 400, 400}); });
-    step("a block removed", [&] { form_->removeBlock("lbl4"); });
+    step("a colour cycle", [&] { form_->drawing().paintBlock(piece[0], 14); });
+    step("a block shrinking", [&] { form_->drawing().setBlockRect("lbl4", {50, 5550, 400, 400}); });
+    step("a block removed", [&] { form_->drawing().removeBlock("lbl4"); });
     step("a new picture mode on a new block", [&] {
         form_->pictureCommand(ui::kPictureNone);
-        form_->addBlock("lbl5", 2500, 5500, 13);
+        form_->drawing().addBlock("lbl5", 2500, 5500, 13);
     });
     step("nothing", [] {});
-    step("the well cleared", [&] { form_->clearBlocks(); });
+    step("the well cleared", [&] { form_->drawing().clearBlocks(); });
 }
 
 }  // namespace

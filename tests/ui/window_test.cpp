@@ -99,7 +99,7 @@ TEST_F(MainWindow, StylesNewBlocksByTheCheckedPictureMode)
     for (const StyleRow& row : rows) {
         SCOPED_TRACE(row.mode);
         form_->pictureCommand(row.mode);
-        const core::SpriteRef ref = form_->addBlock("lbl" + std::to_string(row.mode), 1000, 500, 12);
+        const core::SpriteRef ref = form_->drawing().addBlock("lbl" + std::to_string(row.mode), 1000, 500, 12);
         const ui::Sprite& sprite = *form_->playfield->find(ref);
         EXPECT_EQ(sprite.color, QColor(255, 0, 0));
         EXPECT_EQ(sprite.border, row.border);
@@ -118,7 +118,7 @@ TEST_F(MainWindow, GivesEachColourItsOwnSymbolInColoursMode)
     };
     for (const auto& [code, picture] : rows) {
         SCOPED_TRACE(code);
-        const ui::Sprite& sprite = *form_->playfield->find(form_->addBlock("lbl" + std::to_string(code), 0, 0, code));
+        const ui::Sprite& sprite = *form_->playfield->find(form_->drawing().addBlock("lbl" + std::to_string(code), 0, 0, code));
         EXPECT_TRUE(shows(sprite, picture));
         EXPECT_FALSE(sprite.border);
         const core::Rgb rgb = core::rgbOf(code);
@@ -128,36 +128,36 @@ TEST_F(MainWindow, GivesEachColourItsOwnSymbolInColoursMode)
 
 TEST_F(MainWindow, RepaintCarriesSymbolsOnlyInColoursMode)
 {
-    const core::SpriteRef colours = form_->addBlock("lbl1", 0, 0, 9);
-    form_->paintBlock(colours, 10);
+    const core::SpriteRef colours = form_->drawing().addBlock("lbl1", 0, 0, 9);
+    form_->drawing().paintBlock(colours, 10);
     EXPECT_TRUE(shows(*form_->playfield->find(colours), "romb"));
 
     form_->pictureCommand(8);
-    const core::SpriteRef ball = form_->addBlock("lbl2", 0, 0, 9);
-    form_->paintBlock(ball, 13);
+    const core::SpriteRef ball = form_->drawing().addBlock("lbl2", 0, 0, 9);
+    form_->drawing().paintBlock(ball, 13);
     EXPECT_TRUE(shows(*form_->playfield->find(ball), "ball"));
     EXPECT_EQ(form_->playfield->find(ball)->color, QColor(255, 0, 255));
 
     form_->pictureCommand(1);
-    const core::SpriteRef bordered = form_->addBlock("lbl3", 0, 0, 9);
-    form_->paintBlock(bordered, 11);
+    const core::SpriteRef bordered = form_->drawing().addBlock("lbl3", 0, 0, 9);
+    form_->drawing().paintBlock(bordered, 11);
     EXPECT_EQ(form_->playfield->find(bordered)->picture, nullptr);
 
     // A piece made in None mode takes its colours' symbols once Colours is chosen, and keeps its border.
     form_->pictureCommand(2);
-    form_->paintBlock(bordered, 14);
+    form_->drawing().paintBlock(bordered, 14);
     EXPECT_TRUE(shows(*form_->playfield->find(bordered), "ball"));
     EXPECT_TRUE(form_->playfield->find(bordered)->border);
 }
 
 TEST_F(MainWindow, MovesFindsAndRemovesSpritesByName)
 {
-    form_->addBlock("lbl7", 0, 0, 9);
-    form_->setBlockRect("lbl7", {25, 75, 450, 450});
-    EXPECT_EQ(form_->blockRect("lbl7"), (core::Rect{25, 75, 450, 450}));
-    form_->removeBlock("lbl7");
+    form_->drawing().addBlock("lbl7", 0, 0, 9);
+    form_->drawing().setBlockRect("lbl7", {25, 75, 450, 450});
+    EXPECT_EQ(form_->drawing().blockRect("lbl7"), (core::Rect{25, 75, 450, 450}));
+    form_->drawing().removeBlock("lbl7");
     EXPECT_EQ(form_->playfield->find(QStringLiteral("lbl7")), nullptr);
-    form_->clearBlocks();  // nothing left to remove: does nothing
+    form_->drawing().clearBlocks();  // nothing left to remove: does nothing
     EXPECT_TRUE(form_->playfield->sprites().empty());
 }
 
@@ -166,9 +166,9 @@ TEST_F(MainWindow, MovesFindsAndRemovesSpritesByName)
 TEST_F(MainWindow, DrawsBlocksCrispWithTheDitheredSymbolUnscaled)
 {
     const QImage empty = form_->playfield->grab().toImage();
-    form_->addBlock("lbl1", 1000, 500, 10);  // green, the diamond
+    form_->drawing().addBlock("lbl1", 1000, 500, 10);  // green, the diamond
     form_->pictureCommand(1);
-    form_->addBlock("lbl2", 0, 5500, 12);  // red, bordered
+    form_->drawing().addBlock("lbl2", 0, 5500, 12);  // red, bordered
     const QImage field = form_->playfield->grab().toImage();
     const QImage diamond = symbol("romb");
 
