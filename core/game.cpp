@@ -147,12 +147,12 @@ void Game::showPauseBox()
 
 void Game::drawNextColours()
 {
+    const CodesInPlay inPlay = codesInPlay(colourCount_);
     for (ColourCode& code : nextColours_) {
         // r * colourCount can round up to colourCount in single precision, and a
         // generator may return 1.0 itself: keep the draw inside the table.
         const int drawn = static_cast<int>(random_.next() * static_cast<float>(colourCount_));
-        code = static_cast<ColourCode>(kFirstCode + std::clamp(drawn, 0, colourCount_ - 1));
-        if (colourCount_ == 5 && code == kFirstCode) code = 14;
+        code = inPlay[std::clamp(drawn, 0, colourCount_ - 1)];
     }
     drawing_.showNext(nextColours_[0], nextColours_[1], nextColours_[2]);
 }
@@ -165,7 +165,7 @@ void Game::spawnPiece()
     drawNextColours();
     for (int block = 2; block >= 0; --block) {  // bottom, middle, top
         ++spritesNamed_;
-        piece_.names[block] = "lbl" + std::to_string(spritesNamed_);
+        piece_.names[block] = pieceBlockName(spritesNamed_);
         piece_.sprites[block] = drawing_.addBlock(piece_.names[block], cellLeft(piece_.column), cellTop(block + 1), piece_.colours[block]);
     }
 }

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/palette.hpp"
+#include "core/text_ids.hpp"
 
 namespace core {
 
@@ -24,14 +26,13 @@ struct SpriteRef {
     friend constexpr bool operator==(SpriteRef, SpriteRef) = default;
 };
 
-// String IDs of the texts the rules show (Russian IDs; the view adds the
-// language offset).
-enum TextId : int {
-    kTextStart = 104,
-    kTextStop = 105,
-    kTextPause = 106,
-    kTextGameOver = 129,
-};
+// Every block sprite's name begins so: clearBlocks removes the sprites named
+// so and nothing else. The rules name their blocks "lbl1", "lbl2", ...
+inline constexpr std::string_view kBlockPrefix = "lb";
+inline std::string pieceBlockName(std::int32_t number)
+{
+    return std::string(kBlockPrefix) + "l" + std::to_string(number);
+}
 
 // Sprites, labels and the redraw.
 class Drawing {

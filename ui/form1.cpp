@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "core/text.hpp"
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
@@ -28,6 +29,20 @@ void setTextColor(QLabel* label, const QColor& color)
     palette.setColor(QPalette::Inactive, QPalette::WindowText, color);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     label->setPalette(palette);
+}
+
+// The window starts with the Russian texts of the table, but for two
+// captions of its own, which a change of language replaces with the table's.
+constexpr const char* kDesignedExitCaption = "&Выход";
+constexpr const char* kDesignedIndexCaption = "&Индекс...";
+
+QString russian(int id) { return tableText(id); }
+
+// The last `count` characters (code points) of a text: the labels drop the
+// access key's "&" this way.
+QString lastCharacters(const QString& text, std::size_t count)
+{
+    return QString::fromStdString(core::lastCharacters(text.toStdString(), count));
 }
 
 template <typename Label = QLabel>
@@ -104,20 +119,20 @@ void Form1::buildControls()
         cell->setPalette(palette);
         previewCells[static_cast<std::size_t>(i)] = cell;
     }
-    startLabel = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, QStringLiteral("Старт"),
+    startLabel = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, lastCharacters(russian(core::kTextStart), 5),
                                     QColor(0, 0, 255), 12, true);
     startLabel->onClick = [this] { startCommand(); };
-    pauseLabel = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, QStringLiteral("Пауза"),
+    pauseLabel = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, lastCharacters(russian(core::kTextPause), 5),
                                     QColor(255, 0, 255), 12, true);
     pauseLabel->onClick = [this] { pauseCommand(); };
     pauseLabel->setEnabled(false);
     scoreLabel = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
                         true);
-    scoreCaption = makeLabel(client, "Label3", {3120, 1080, 510, 195}, QStringLiteral("Очки:"), QColor(0, 192, 0), 8.25,
+    scoreCaption = makeLabel(client, "Label3", {3120, 1080, 510, 195}, russian(core::kTextScore), QColor(0, 192, 0), 8.25,
                        false);
     scoreCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scoreCaption->adjustSize();
-    speedCaption = makeLabel(client, "Label5", {3120, 1560, 915, 195}, QStringLiteral("Скорость:"), QColor(192, 0, 0),
+    speedCaption = makeLabel(client, "Label5", {3120, 1560, 915, 195}, russian(core::kTextSpeed), QColor(192, 0, 0),
                        8.25, false);
     speedCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     speedCaption->adjustSize();
@@ -132,28 +147,28 @@ void Form1::buildMenus()
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
 
-    gameMenu = bar->addMenu(QStringLiteral("&Игра"));
+    gameMenu = bar->addMenu(russian(core::kTextGameMenu));
     gameMenu->setObjectName(QStringLiteral("mGame"));
     connect(gameMenu, &QMenu::aboutToShow, this, &Form1::gameMenuOpened);
-    startItem = addCommand(gameMenu, "mgStart", QStringLiteral("&Старт"), [this] { startCommand(); });
+    startItem = addCommand(gameMenu, "mgStart", russian(core::kTextStart), [this] { startCommand(); });
     startItem->setShortcut(Qt::Key_F2);
-    pauseItem = addCommand(gameMenu, "mgPause", QStringLiteral("&Пауза"), [this] { pauseCommand(); });
+    pauseItem = addCommand(gameMenu, "mgPause", russian(core::kTextPause), [this] { pauseCommand(); });
     gameMenu->addSeparator();
-    recordsItem = addCommand(gameMenu, "mgTabRec", QStringLiteral("&Рекорды"), [this] { recordsCommand(); });
+    recordsItem = addCommand(gameMenu, "mgTabRec", russian(core::kTextRecords), [this] { recordsCommand(); });
     recordsItem->setShortcut(Qt::Key_F3);
     gameMenu->addSeparator();
-    exitItem = addCommand(gameMenu, "mgExit", QStringLiteral("&Выход"), [this] { exitCommand(); });
+    exitItem = addCommand(gameMenu, "mgExit", QString::fromUtf8(kDesignedExitCaption), [this] { exitCommand(); });
 
-    optionsMenu = bar->addMenu(QStringLiteral("&Опции"));
+    optionsMenu = bar->addMenu(russian(core::kTextOptionsMenu));
     optionsMenu->setObjectName(QStringLiteral("mOptions"));
     connect(optionsMenu, &QMenu::aboutToShow, this, &Form1::optionsMenuOpened);
-    coloursMenu = optionsMenu->addMenu(QStringLiteral("&Кол-во цветов"));
+    coloursMenu = optionsMenu->addMenu(russian(core::kTextColoursMenu));
     coloursMenu->setObjectName(QStringLiteral("moColors"));
-    easyItem = addCommand(coloursMenu, "mocEasy", QStringLiteral("&5 (Легко!)"), [this] { colourCommand(5); }, true);
-    normalItem = addCommand(coloursMenu, "mocNorm", QStringLiteral("&6 (Уже что-то)"), [this] { colourCommand(6); }, true);
-    hardItem = addCommand(coloursMenu, "mocHard", QStringLiteral("&7 (Сложновато)"), [this] { colourCommand(7); }, true);
+    easyItem = addCommand(coloursMenu, "mocEasy", russian(core::kTextEasy), [this] { colourCommand(5); }, true);
+    normalItem = addCommand(coloursMenu, "mocNorm", russian(core::kTextNormal), [this] { colourCommand(6); }, true);
+    hardItem = addCommand(coloursMenu, "mocHard", russian(core::kTextHard), [this] { colourCommand(7); }, true);
     coloursMenu->addSeparator();
-    customColoursMenu = coloursMenu->addMenu(QStringLiteral("&По выбору"));
+    customColoursMenu = coloursMenu->addMenu(russian(core::kTextCustomColours));
     customColoursMenu->setObjectName(QStringLiteral("mocc"));
     static const char* const customColourNames[] = {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"};
     for (int count = 3; count <= 7; ++count) {
@@ -165,35 +180,33 @@ void Form1::buildMenus()
     easyItem->setChecked(true);
     customColourItems[2]->setChecked(true);
 
-    pictureMenu = optionsMenu->addMenu(QStringLiteral("Ка&ртинка"));
+    pictureMenu = optionsMenu->addMenu(russian(core::kTextPictureMenu));
     pictureMenu->setObjectName(QStringLiteral("moPict"));
     static const char* const pictureItemNames[] = {"mopNone",  "mopColors", "mopArrow", "mopRomb",   "mopHeart",
                                            "mopCross", "mopVini",   "mopBall",  "mopZvezda", "mopTreug"};
-    static const char* const pictureItemCaptions[] = {"&Нету",   "По &цветам", "&Стрела", "&Буби",   "&Черви",
-                                              "&Крести", "&Пики",      "&Шарик",  "&Звезда", "&Треугольник"};
     for (int mode = 1; mode <= 10; ++mode) {
         if (mode == 2 || mode == 3) pictureMenu->addSeparator();
         pictureItems[static_cast<std::size_t>(mode - 1)] =
-            addCommand(pictureMenu, pictureItemNames[mode - 1], QString::fromUtf8(pictureItemCaptions[mode - 1]),
+            addCommand(pictureMenu, pictureItemNames[mode - 1], russian(core::kTextPictureNone + mode - 1),
                        [this, mode] { pictureCommand(mode); }, true);
     }
     pictureItems[kPictureColours - 1]->setShortcut(Qt::Key_F4);
     pictureItems[kPictureColours - 1]->setChecked(true);
 
     optionsMenu->addSeparator();
-    languageMenu = optionsMenu->addMenu(QStringLiteral("&Язык"));
+    languageMenu = optionsMenu->addMenu(russian(core::kTextLanguageMenu));
     languageMenu->setObjectName(QStringLiteral("moLanguage"));
     russianItem = addCommand(languageMenu, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
     englishItem = addCommand(languageMenu, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
     russianItem->setChecked(true);
 
-    helpMenu = bar->addMenu(QStringLiteral("&Хэлп!"));
+    helpMenu = bar->addMenu(russian(core::kTextHelpMenu));
     helpMenu->setObjectName(QStringLiteral("mHelp"));
-    indexItem = addCommand(helpMenu, "mhIndex", QStringLiteral("&Индекс..."), [] {});
+    indexItem = addCommand(helpMenu, "mhIndex", QString::fromUtf8(kDesignedIndexCaption), [] {});
     indexItem->setShortcut(Qt::Key_F1);
     indexItem->setEnabled(false);
     helpMenu->addSeparator();
-    aboutItem = addCommand(helpMenu, "mhAbout", QStringLiteral("&О программе..."), [this] { aboutCommand(); });
+    aboutItem = addCommand(helpMenu, "mhAbout", russian(core::kTextAbout), [this] { aboutCommand(); });
 }
 
 void Form1::restoreChoices()
@@ -263,33 +276,33 @@ void Form1::englishCommand()
     if (englishItem->isChecked()) return;
     russianItem->setChecked(false);
     englishItem->setChecked(true);
-    host_->setLanguageOffset(kEnglishOffset);
+    host_->setLanguageOffset(core::kEnglishOffset);
     applyLanguage();
 }
 
 void Form1::applyLanguage()
 {
-    gameMenu->setTitle(caption(101));
-    optionsMenu->setTitle(caption(102));
-    helpMenu->setTitle(caption(103));
+    gameMenu->setTitle(caption(core::kTextGameMenu));
+    optionsMenu->setTitle(caption(core::kTextOptionsMenu));
+    helpMenu->setTitle(caption(core::kTextHelpMenu));
     showStartStop(game_->isRunning());
     pauseItem->setText(caption(core::kTextPause));
     pauseLabel->setText(lastCharacters(caption(core::kTextPause), 5));
-    exitItem->setText(caption(107));
-    recordsItem->setText(caption(128));
-    coloursMenu->setTitle(caption(108));
-    pictureMenu->setTitle(caption(109));
-    indexItem->setText(caption(110));
-    aboutItem->setText(caption(111));
-    easyItem->setText(caption(112));
-    normalItem->setText(caption(113));
-    hardItem->setText(caption(114));
-    customColoursMenu->setTitle(caption(115));
-    for (int i = 0; i < 10; ++i) pictureItems[static_cast<std::size_t>(i)]->setText(caption(116 + i));
-    languageMenu->setTitle(caption(130));
-    scoreCaption->setText(caption(126));
+    exitItem->setText(caption(core::kTextExit));
+    recordsItem->setText(caption(core::kTextRecords));
+    coloursMenu->setTitle(caption(core::kTextColoursMenu));
+    pictureMenu->setTitle(caption(core::kTextPictureMenu));
+    indexItem->setText(caption(core::kTextIndex));
+    aboutItem->setText(caption(core::kTextAbout));
+    easyItem->setText(caption(core::kTextEasy));
+    normalItem->setText(caption(core::kTextNormal));
+    hardItem->setText(caption(core::kTextHard));
+    customColoursMenu->setTitle(caption(core::kTextCustomColours));
+    for (int i = 0; i < 10; ++i) pictureItems[static_cast<std::size_t>(i)]->setText(caption(core::kTextPictureNone + i));
+    languageMenu->setTitle(caption(core::kTextLanguageMenu));
+    scoreCaption->setText(caption(core::kTextScore));
     scoreCaption->adjustSize();
-    speedCaption->setText(caption(127));
+    speedCaption->setText(caption(core::kTextSpeed));
     speedCaption->adjustSize();
     nameForAssistiveTechnology();
     const QRect speed = host_->languageOffset() == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
@@ -330,7 +343,7 @@ void Form1::aboutCommand()
 {
     if (host_->ended()) return;
     if (!about_) about_ = std::make_unique<AboutWindow>(this);
-    about_->setWindowTitle(caption(111).mid(1));
+    about_->setWindowTitle(caption(core::kTextAbout).mid(1));
     about_->exec();
     if (about_->unloaded()) about_.reset();
     host_->giveFocusBack();

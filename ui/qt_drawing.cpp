@@ -58,7 +58,10 @@ core::Rect QtDrawing::blockRect(const std::string& name) const { return sprite(n
 void QtDrawing::setBlockRect(core::SpriteRef ref, const core::Rect& rect) { sprite(ref).rect = rect; }
 void QtDrawing::setBlockRect(const std::string& name, const core::Rect& rect) { sprite(name).rect = rect; }
 void QtDrawing::removeBlock(const std::string& name) { controls_.playfield->remove(QString::fromStdString(name)); }
-void QtDrawing::clearBlocks() { controls_.playfield->removeByPrefix(QStringLiteral("lb")); }
+void QtDrawing::clearBlocks()
+{
+    controls_.playfield->removeByPrefix(QString::fromLatin1(core::kBlockPrefix.data(), core::kBlockPrefix.size()));
+}
 void QtDrawing::refreshField() { controls_.playfield->refresh(); }
 
 void QtDrawing::showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom)

@@ -33,10 +33,10 @@ const std::map<int, std::string>& strings()
         {core::kTextStop, "&Стоп"},
         {core::kTextPause, "&Пауза"},
         {core::kTextGameOver, "Вот и приплыли!"},
-        {core::kTextStart + 30, "&Start"},
-        {core::kTextStop + 30, "&Stop"},
-        {core::kTextPause + 30, "&Pause"},
-        {core::kTextGameOver + 30, "Game Over!"},
+        {core::kTextStart + core::kEnglishOffset, "&Start"},
+        {core::kTextStop + core::kEnglishOffset, "&Stop"},
+        {core::kTextPause + core::kEnglishOffset, "&Pause"},
+        {core::kTextGameOver + core::kEnglishOffset, "Game Over!"},
     };
     return table;
 }
@@ -52,10 +52,10 @@ void FakeView::record(std::string_view op, std::string args) const
     if (observer_) observer_(op);
 }
 
-int FakeView::count(std::string_view op) const
+int countOf(const std::vector<std::string>& entries, std::string_view op)
 {
     int n = 0;
-    for (const std::string& entry : log_)
+    for (const std::string& entry : entries)
         if (entry.compare(0, op.size(), op) == 0 && (entry.size() == op.size() || entry[op.size()] == ' ')) ++n;
     return n;
 }
@@ -318,13 +318,11 @@ void FakeView::atNotify(int box, Action action) { notifyActions_[box] = std::mov
 
 std::vector<float> drawsFor(const std::vector<core::ColourCode>& codes, int colourCount)
 {
-    // The middle of the code's slice of [0, 1); with five colours 14 also
-    // takes the slice of 9.
+    // The middle of the code's slot of [0, 1).
+    const core::CodesInPlay inPlay = core::codesInPlay(colourCount);
     std::vector<float> draws;
-    for (const core::ColourCode code : codes) {
-        const int slice = colourCount == 5 && code == 14 ? 0 : code - core::kFirstCode;
-        draws.push_back((static_cast<float>(slice) + 0.5f) / static_cast<float>(colourCount));
-    }
+    for (const core::ColourCode code : codes)
+        draws.push_back((static_cast<float>(inPlay.slotOf(code)) + 0.5f) / static_cast<float>(colourCount));
     return draws;
 }
 

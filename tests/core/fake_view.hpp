@@ -39,6 +39,9 @@ struct PumpInfo {
     int pumpInSubStep = 0;  // 1-based
 };
 
+// The entries of a call log that are calls of `op`.
+int countOf(const std::vector<std::string>& entries, std::string_view op);
+
 class FakeView final : public core::Drawing, public core::Host, public core::Time {
 public:
     using Action = std::function<void()>;
@@ -73,7 +76,7 @@ public:
     const std::vector<std::string>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     void setLogging(bool on) { logging_ = on; }
-    int count(std::string_view op) const;  // log entries of that op
+    int count(std::string_view op) const { return countOf(log_, op); }
     // Entries of the log from the first one that starts with `prefix`.
     std::vector<std::string> logFrom(std::string_view prefix) const;
     // Called after every call with the op's name, also with the log off.

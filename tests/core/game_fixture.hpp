@@ -57,14 +57,6 @@ protected:
         return entries;
     }
 
-    static int countOf(const std::vector<std::string>& entries, std::string_view op)
-    {
-        int n = 0;
-        for (const std::string& entry : entries)
-            if (entry.compare(0, op.size(), op) == 0 && (entry.size() == op.size() || entry[op.size()] == ' ')) ++n;
-        return n;
-    }
-
     FakeView view;
     ScriptedRandom random{drawsFor({kBlue, kGreen, kCyan}, 7)};
     core::Game game{view, view, view, random};

@@ -48,13 +48,6 @@ std::string label(std::int64_t score)
     return digits.substr(digits.size() - 6);
 }
 
-bool inPlay(core::ColourCode code, int colourCount)
-{
-    const int first = colourCount == 5 ? 10 : 9;
-    const int last = colourCount == 5 ? 14 : 8 + colourCount;
-    return code >= first && code <= last;
-}
-
 class RandomPlay {
 public:
     explicit RandomPlay(std::uint32_t seed) : rng_(seed)
@@ -93,7 +86,7 @@ private:
     // arrived meanwhile. Returns whether any was handled.
     bool pump()
     {
-        if (game_.isRunning() == 0) {
+        if (!game_.isRunning()) {
             // A stopped game unwinds: now and then the player starts anew at once.
             if (pieces_ >= kPieces || depth_ >= kMaxDepth || !chance(2)) return false;
             ++nestedGames_;
@@ -169,12 +162,12 @@ private:
                 problem("score shows " + view_.score() + ", the passes make " + label(expectedScore_));
         } else if (op == "ShowNext") {
             for (const core::ColourCode code : game_.nextColours())
-                if (!inPlay(code, game_.colourCount()))
+                if (!core::codesInPlay(game_.colourCount()).contains(code))
                     problem("code " + std::to_string(code) + " drawn with " + std::to_string(game_.colourCount()) +
                             " colours");
             // From the spawn of a running game: the last piece has landed and
             // its chain is over (or the game has just begun, on an empty well).
-            if (game_.isRunning() != 0) {
+            if (game_.isRunning()) {
                 checkWell({});
                 ++landingsChecked_;
                 if (passesOfLanding_ >= 2) ++chains_;
@@ -184,7 +177,7 @@ private:
         } else if (op == "Notify") {
             ++boxes_;
             // A lost game: the failed piece stays in the entry cells, in no grid.
-            if (view_.notices().back() == kGameOver && game_.isRunning() != 0) {
+            if (view_.notices().back() == kGameOver && game_.isRunning()) {
                 checkWell(std::set<std::string>(game_.piece().names.begin(), game_.piece().names.end()));
                 for (int block = 0; block < 3; ++block) {
                     const Sprite* sprite = view_.find(game_.piece().names[block]);

@@ -15,7 +15,8 @@
 
 namespace settings {
 void PrintTo(const Choices& c, std::ostream* out) {
-    *out << "{lngOfs " << c.languageOffset << ", colCount " << c.colourCount << ", pictMode " << c.pictureMode << '}';
+    *out << "{languageOffset " << c.languageOffset << ", colourCount " << c.colourCount << ", pictureMode "
+         << c.pictureMode << '}';
 }
 }  // namespace settings
 
@@ -28,79 +29,23 @@ using settings::saveSettings;
 using namespace settings_test;
 using namespace std::string_literals;
 
+// The records section of `colors` colours with the ranks listed ("0" is 10), as a save writes it.
+std::string records(int colors, const char* ranks) {
+    std::string text = "[Records Table " + std::to_string(colors) + "]\n";
+    for (const char* r = ranks; *r; ++r) text += std::to_string(*r == '0' ? 10 : *r - '0') + "=Ubo,150000\n";
+    return text;
+}
+
 // What the first save writes where there was no file: Colors 5, Picture 2,
 // Lang 0 and the fifty records entries.
-const std::string freshFile = R"([Settings]
-Colors=5
-Picture=2
-Lang=0
-[Records Table 3]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 4]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 5]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 6]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 7]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-)";
+const std::string freshFile = "[Settings]\nColors=5\nPicture=2\nLang=0\n" + records(3, "1234567890") +
+                              records(4, "1234567890") + records(5, "1234567890") + records(6, "1234567890") +
+                              records(7, "1234567890");
 
 std::string crlf(const std::string& text) {
     std::string out;
     for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
-}
-
-std::string records(int colors, const char* ranks) {
-    std::string text = "[Records Table " + std::to_string(colors) + "]\n";
-    for (const char* r = ranks; *r; ++r) text += std::to_string(*r == '0' ? 10 : *r - '0') + "=Ubo,150000\n";
-    return text;
 }
 
 class SettingsFile : public ::testing::Test {
