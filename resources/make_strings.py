@@ -13,6 +13,8 @@ access key.
 import os
 import sys
 
+from generated import write_or_check
+
 ENGLISH_OFFSET = 30
 
 TEXTS = [
@@ -82,32 +84,11 @@ def text_ids_hpp():
     return "\n".join(out)
 
 
-def outputs():
-    return [
-        (os.path.join(HERE, "strings.txt"), strings_txt()),
-        (os.path.join(HERE, "..", "core", "text_ids.hpp"), text_ids_hpp()),
-    ]
-
-
 def main(argv):
-    check = argv[1:] == ["--check"]
-    stale = []
-    for path, contents in outputs():
-        if check:
-            try:
-                with open(path, encoding="utf-8", newline="") as f:
-                    current = f.read()
-            except FileNotFoundError:
-                current = None
-            if current != contents:
-                stale.append(os.path.relpath(path, os.path.join(HERE, "..")))
-        else:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(contents)
-    if stale:
-        print("stale, run resources/make_strings.py: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check([
+        (os.path.join(HERE, "strings.txt"), strings_txt().encode("utf-8")),
+        (os.path.join(HERE, "..", "core", "text_ids.hpp"), text_ids_hpp().encode("utf-8")),
+    ], argv)
 
 
 if __name__ == "__main__":
