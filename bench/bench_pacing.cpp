@@ -225,7 +225,7 @@ int main(int argc, char* argv[])
     form.game().requestEnd();  // so that closing the window opens no pause box
 
     // Nine steps from the top of the empty well to its floor, one landing per game.
-    const auto expectedSteps = static_cast<std::size_t>(games * (core::kRows - 3));
+    const auto expectedSteps = static_cast<std::size_t>(games) * (core::kRows - 3);
     if (ratios.size() != expectedSteps || pump.landings.size() != static_cast<std::size_t>(games)) {
         std::fprintf(stderr, "bench_pacing: expected %zu fall steps and %d landings: the watch lost track\n",
                      expectedSteps, games);

@@ -45,7 +45,7 @@ const std::map<int, std::string>& strings()
 
 // --- Recording ----------------------------------------------------------------
 
-void FakeView::record(std::string_view op, std::string args) const
+void FakeView::record(std::string_view op, const std::string& args) const
 {
     if (ended_) ++callsAfterEnd_;
     if (logging_) log_.push_back(args.empty() ? std::string(op) : std::string(op) + " " + args);
@@ -321,6 +321,7 @@ std::vector<float> drawsFor(const std::vector<core::ColourCode>& codes, int colo
     // The middle of the code's slot of [0, 1).
     const core::CodesInPlay inPlay = core::codesInPlay(colourCount);
     std::vector<float> draws;
+    draws.reserve(codes.size());
     for (const core::ColourCode code : codes)
         draws.push_back((static_cast<float>(inPlay.slotOf(code)) + 0.5f) / static_cast<float>(colourCount));
     return draws;

@@ -137,7 +137,7 @@ private:
         bool done = false;
     };
 
-    void record(std::string_view op, std::string args = {}) const;
+    void record(std::string_view op, const std::string& args = {}) const;
     Sprite* lookup(core::SpriteRef ref, std::string_view op) const;
     Sprite* lookup(const std::string& name, std::string_view op) const;
     void erase(const std::string& name);

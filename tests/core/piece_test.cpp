@@ -215,6 +215,7 @@ TEST_P(ColourDrawTest, GivesExactlyTheCodesInPlay)
     const DrawCase& c = GetParam();
     game.setColourCount(c.colourCount);
     std::vector<float> sweep;
+    sweep.reserve(1002);
     for (int k = 0; k < 1000; ++k) sweep.push_back(static_cast<float>(k) / 1000.f);
     sweep.push_back(std::nextafter(1.f, 0.f));
     sweep.push_back(1.f);  // a generator may give 1.0 itself
