@@ -123,17 +123,17 @@ void Game::playGame()
     running_ = false;
 }
 
-void Game::wait(double tm)
+void Game::wait(double seconds)
 {
     if (!running_ || fastDrop_ || ending_) return;
     const double start = time_.clock();
-    double left = tm;
+    double left = seconds;
     do {
         time_.pumpEvents(left);
         if (ending_) return;
         const double now = time_.clock();
         const double elapsed = now >= start ? now - start : now + kSecondsPerDay - start;  // past midnight
-        left = tm - elapsed;
+        left = seconds - elapsed;
     } while (left > 0);
 }
 

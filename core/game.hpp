@@ -3,12 +3,12 @@
 //
 // The whole game runs inside startCommand(), which returns only when the game
 // is over; window events are handled inside the waits of a fall step, where
-// the view pumps them. Keys, menu commands and a second Start therefore arrive
+// the time interface pumps them. Keys, menu commands and a second Start therefore arrive
 // nested inside the loop, and the flags below tell them what they may do.
 //
 // Ending the program (Escape, Exit, closing the window) may happen several
 // games deep: requestEnd() marks it, and every wait, step and loop returns at
-// once without another view call, so the window's event loop can return.
+// once without another call to the window, so its event loop can return.
 
 #include <array>
 #include <cstdint>
@@ -60,7 +60,7 @@ public:
     // Ends the program at once: marks the end and tells the host.
     void requestEnd();
     bool endRequested() const { return ending_; }
-    // Colours in play, 3..7; the window's colour commands set it between games.
+    // Colours in play, 3..7, as the window's colour commands set them.
     void setColourCount(int count) { colourCount_ = count; }
 
     // The rules; each does nothing while no game runs.
@@ -72,7 +72,7 @@ public:
     void cycleColours();
     void clearingPass();
     void playGame();
-    void wait(double tm);
+    void wait(double seconds);
     void showPauseBox();
     void drawNextColours();
     bool entryBlocked() const;  // the game-over test after a spawn
@@ -88,7 +88,6 @@ public:
     const Piece& piece() const { return piece_; }
     const std::array<ColourCode, 3>& nextColours() const { return nextColours_; }
     std::int32_t spritesNamed() const { return spritesNamed_; }
-
 
 private:
     // One clearing pass's grids, indexed [column][row] like the well's.
