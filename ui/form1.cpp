@@ -96,7 +96,12 @@ Form1::Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
     restoreChoices();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The window closes in QWidget's destructor, after the game has gone: the
+    // playfield's focus loss then must not reach the game.
+    disconnect(playfield, nullptr, this, nullptr);
+}
 
 void Form1::buildControls()
 {
