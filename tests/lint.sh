@@ -30,7 +30,14 @@ shell_scripts() {
 
 check_format() {
     # Until the whole tree has been reformatted once, this step fails.
-    cpp_files | xargs clang-format --dry-run -Werror
+    local file unformatted=()
+    while read -r file; do
+        clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+    done < <(cpp_files)
+    [ ${#unformatted[@]} -eq 0 ] && return 0
+    echo "not in the house style (clang-format -i FILE shows how it should be):"
+    printf '    %s\n' "${unformatted[@]}"
+    return 1
 }
 
 check_tidy() {
