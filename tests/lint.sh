@@ -16,11 +16,21 @@ shift
 steps=("$@")
 [ ${#steps[@]} -gt 0 ] || steps=(format tidy shell)
 
-cpp_files() { git ls-files -- '*.cpp' '*.hpp'; }
+# The repository's files: git's list, or in a copy without git (stakari.sh
+# tests a copy when its user cannot read the checkout) all but the builds.
+repo_files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files
+    else
+        find . \( -path './build*' -o -path ./.git \) -prune -o -type f -print | sed 's|^\./||'
+    fi
+}
+
+cpp_files() { repo_files | grep -E '\.(cpp|hpp)$'; }
 
 shell_scripts() {
     local file
-    git ls-files | while read -r file; do
+    repo_files | while read -r file; do
         case $file in
             *.sh) echo "$file" ;;
             *) if [ -f "$file" ] && head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b'; then echo "$file"; fi ;;
