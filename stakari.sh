@@ -14,7 +14,8 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
 play_packages=(fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
-               desktop-file-utils appstream dpkg-dev file python3 lintian man-db)
+               desktop-file-utils appstream dpkg-dev file python3 lintian man-db
+               clang-format clang-tidy shellcheck)
 test_user=stakari-test
 
 ensure_packages() {
@@ -77,12 +78,13 @@ rerun_as() {  # rerun_as USER BUILD_DIR...
 }
 
 jobs=${STAKARI_JOBS:-$(nproc 2>/dev/null || echo 2)}
+werror=OFF  # the test builds turn warnings into errors
 
 # Each command passes every option it relies on, so that a folder configured
 # otherwise before still builds what the command promises.
 build() {  # build DIR [cmake options...]
     local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAKARI_WERROR="$werror" "$@" >/dev/null
     cmake --build "$dir" --parallel "$jobs"
 }
 
@@ -110,6 +112,7 @@ case "$command" in
             user=$(builder)
             rerun_as "$user" build build-sanitize build-fuzz
         fi
+        werror=ON
         build build -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=OFF -DSTAKARI_HARDENING=ON
         run_tests build
         echo "stakari.sh: the suite again in an ASan+UBSan build"
@@ -121,6 +124,8 @@ case "$command" in
         build build-fuzz -DSTAKARI_FUZZ=ON -DSTAKARI_BUILD_UI=OFF -DSTAKARI_BUILD_TESTS=OFF \
             -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
         ./fuzz/run.sh build-fuzz
+        echo "stakari.sh: lint: the format check, clang-tidy and shellcheck"
+        tests/lint.sh build
         ;;
     *)
         echo "usage: $0 play|test" >&2

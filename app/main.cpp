@@ -4,8 +4,8 @@
 
 #include "app/command_line.hpp"
 #include "settings/settings.hpp"
-#include "ui/event_pump.hpp"
 #include "ui/form1.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/session_end.hpp"
 
 int main(int argc, char* argv[])
@@ -17,8 +17,8 @@ int main(int argc, char* argv[])
     if (auto exitCode = cli::answerCommandLine(QCoreApplication::arguments(), true)) return *exitCode;
     QApplication::setApplicationName(QStringLiteral("Stakari"));
     ui::SessionEnd sessionEnd;  // first, so that a signal during start-up is not lost
-    ui::QtEventPump pump;
-    ui::Form1 window(pump, settings::iniPath());
+    ui::QtTime time;
+    ui::Form1 window(time, settings::iniPath());
     QObject::connect(&window, &ui::Form1::programEnded, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&sessionEnd, &ui::SessionEnd::requested, &window, &QWidget::close);
     window.show();

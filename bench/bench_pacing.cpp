@@ -34,7 +34,7 @@
 
 #include "bench/support.hpp"
 #include "core/game.hpp"
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 
 namespace {
@@ -52,34 +52,34 @@ double cpuSeconds()
 }
 
 // Wraps the real pump; notes what the rules look like at every clock reading.
-class WatchingPump final : public ui::EventPump {
+class WatchingPump final : public core::Time {
 public:
-    explicit WatchingPump(ui::EventPump& real) : real_(real) {}
+    explicit WatchingPump(core::Time& real) : real_(real) {}
 
     void watch(ui::Form1& form) { form_ = &form; }
 
     // Called before each game: the sprite counter as the game starts.
     void newGame()
     {
-        firstName_ = form_->game().nameid;
+        firstName_ = form_->game().spritesNamed();
         appeared_.reset();
         stepStart_.reset();
         stopAsked_ = false;
     }
 
-    void pump(double maxSeconds) override
+    void pumpEvents(double maxSeconds) override
     {
         pumpedSinceReading_ = true;
         if (watchingFirstPiece_) ++pumps;
-        if (stopAsked_ && form_->game().running()) form_->startCommand();  // the Stop command
-        real_.pump(maxSeconds);
+        if (stopAsked_ && form_->game().isRunning()) form_->startCommand();  // the Stop command
+        real_.pumpEvents(maxSeconds);
     }
 
     double clock() override
     {
         const Clock::time_point now = Clock::now();
         const double reading = real_.clock();
-        if (form_ && form_->game().running()) observe(now);
+        if (form_ && form_->game().isRunning()) observe(now);
         pumpedSinceReading_ = false;
         return reading;
     }
@@ -97,7 +97,7 @@ private:
     void observe(Clock::time_point now)
     {
         core::Game& game = form_->game();
-        const int piece = (game.nameid - firstName_) / 3;  // 0 before the first spawn
+        const int piece = (game.spritesNamed() - firstName_) / 3;  // 0 before the first spawn
         if (piece == 0) {  // the game loop's seeding reading, just before the spawn
             appeared_ = now;
             return;
@@ -113,7 +113,7 @@ private:
                 }
                 waitStart_ = now;
             }
-            const float top = form_->BlockRect(game.tcsp[0]).top;
+            const float top = form_->drawing().blockRect(game.piece().sprites[0]).top;
             if (!stepStart_) stepStart_ = appeared_;
             if (top != lastTop_) {
                 ++waits;
@@ -128,7 +128,7 @@ private:
         }
         if (!stopAsked_) {  // the second piece: the first has landed after its last reading
             fallSteps.push_back(secondsBetween(*stepStart_, lastReading_));
-            if (game.well.cellColor[core::kEntryColumn][core::kRows] == 0)
+            if (game.well().cellColour[core::kEntryColumn][core::kRows] == 0)
                 std::fprintf(stderr, "bench_pacing: the first piece did not land on the floor\n");
             landings.push_back(secondsBetween(*appeared_, lastReading_));
             if (waitStart_) waitOvershoots.push_back(secondsBetween(*waitStart_, lastReading_) - core::kSubStepSeconds);
@@ -138,7 +138,7 @@ private:
         }
     }
 
-    ui::EventPump& real_;
+    core::Time& real_;
     ui::Form1* form_ = nullptr;
     int firstName_ = 0;
     std::optional<Clock::time_point> appeared_;
@@ -174,7 +174,7 @@ int main(int argc, char* argv[])
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
 
     bench::ScratchSettings settings;
-    ui::QtEventPump realPump;
+    ui::QtTime realPump;
     WatchingPump pump(realPump);
     ui::Form1 form(pump, settings.iniPath());
     pump.watch(form);
@@ -222,10 +222,10 @@ int main(int argc, char* argv[])
     for (std::size_t i = 0; i < ratios.size(); ++i)
         if (ratios[i] < 1.0 || ratios[i] > 1.01)
             std::printf("  outside: game %zu, fall step %zu: %.4f\n", i / stepsPerGame + 1, i % stepsPerGame + 1, ratios[i]);
-    form.game().RequestEnd();  // so that closing the window opens no pause box
+    form.game().requestEnd();  // so that closing the window opens no pause box
 
     // Nine steps from the top of the empty well to its floor, one landing per game.
-    const auto expectedSteps = static_cast<std::size_t>(games * (core::kRows - 3));
+    const auto expectedSteps = static_cast<std::size_t>(games) * (core::kRows - 3);
     if (ratios.size() != expectedSteps || pump.landings.size() != static_cast<std::size_t>(games)) {
         std::fprintf(stderr, "bench_pacing: expected %zu fall steps and %d landings: the watch lost track\n",
                      expectedSteps, games);

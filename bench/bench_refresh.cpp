@@ -1,4 +1,4 @@
-// RefreshField: the playfield's synchronous repaint, as every sub-step of a
+// refreshField: the playfield's synchronous repaint, as every sub-step of a
 // fall calls it. A redraw paints only what changed, so the worst case moves
 // every sprite before each redraw (a well collapsing as a whole); a fall step
 // in a full well moves the three sprites of the falling piece.
@@ -19,7 +19,7 @@
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 #include "ui/pictures.hpp"
 #include "ui/playfield.hpp"
@@ -28,7 +28,7 @@ namespace {
 
 struct Window {
     bench::ScratchSettings settings;
-    ui::QtEventPump pump;
+    ui::QtTime pump;
     ui::Form1 form{pump, settings.iniPath()};
 };
 
@@ -49,23 +49,23 @@ protected:
 
 // `count` sprites, row by row from the bottom of the well, in every colour;
 // returns them in that order.
-std::vector<core::SpriteRef> fillWell(ui::Form1& form, int count, int pictMode)
+std::vector<core::SpriteRef> fillWell(ui::Form1& form, int count, int pictureMode)
 {
-    form.ClearBlocks();
-    form.pictureCommand(pictMode);
+    form.drawing().clearBlocks();
+    form.pictureCommand(pictureMode);
     std::vector<core::SpriteRef> sprites;
     for (int i = 0; i < count; ++i) {
         const int column = 1 + i % core::kColumns;
         const int row = core::kRows - i / core::kColumns;
-        const auto code = static_cast<core::ColorCode>(core::kFirstCode + i % 7);
-        sprites.push_back(form.AddBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code));
+        const auto code = static_cast<core::ColourCode>(core::kFirstCode + i % 7);
+        sprites.push_back(form.drawing().addBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code));
     }
     return sprites;
 }
 
 std::vector<core::SpriteRef> setUp(benchmark::State& state)
 {
-    state.SetLabel(state.range(1) == ui::kPictNone ? "None mode (borders)" : "Colours mode (symbols)");
+    state.SetLabel(state.range(1) == ui::kPictureNone ? "None mode (borders)" : "Colours mode (symbols)");
     return fillWell(window->form, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
@@ -75,18 +75,18 @@ void redrawAfterMoving(benchmark::State& state, const std::vector<core::SpriteRe
 {
     ui::Form1& form = window->form;
     PaintCounter counter;
-    form.Picture1->installEventFilter(&counter);
+    form.playfield->installEventFilter(&counter);
     float step = 50;
     for (auto _ : state) {
         for (const core::SpriteRef sprite : moving) {
-            core::Rect rect = form.BlockRect(sprite);
+            core::Rect rect = form.drawing().blockRect(sprite);
             rect.top += step;
-            form.SetBlockRect(sprite, rect);
+            form.drawing().setBlockRect(sprite, rect);
         }
         step = -step;
-        form.RefreshField();
+        form.drawing().refreshField();
     }
-    form.Picture1->removeEventFilter(&counter);
+    form.playfield->removeEventFilter(&counter);
     if (counter.paints != static_cast<int>(state.iterations()))
         state.SkipWithError("a redraw painted nothing: the window is not on screen");
 }
@@ -107,7 +107,7 @@ void BM_RefreshFallStep(benchmark::State& state)
 void BM_PaintIntoImage(benchmark::State& state)
 {
     setUp(state);
-    ui::Playfield& field = *window->form.Picture1;
+    ui::Playfield& field = *window->form.playfield;
     QImage image(field.size() * field.devicePixelRatio(), QImage::Format_RGB32);
     image.setDevicePixelRatio(field.devicePixelRatio());
     for (auto _ : state) {
@@ -120,11 +120,11 @@ void modes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"sprites", "pict"})->Unit(benchmark::kMicrosecond);
     for (const int sprites : {3, 72})
-        for (const int mode : {ui::kPictColors, ui::kPictNone}) b->Args({sprites, mode});
+        for (const int mode : {ui::kPictureColours, ui::kPictureNone}) b->Args({sprites, mode});
 }
 
 BENCHMARK(BM_RefreshField)->Apply(modes);
-BENCHMARK(BM_RefreshFallStep)->ArgNames({"sprites", "pict"})->Unit(benchmark::kMicrosecond)->Args({72, ui::kPictColors});
+BENCHMARK(BM_RefreshFallStep)->ArgNames({"sprites", "pict"})->Unit(benchmark::kMicrosecond)->Args({72, ui::kPictureColours});
 BENCHMARK(BM_PaintIntoImage)->Apply(modes);
 
 }  // namespace
@@ -145,6 +145,6 @@ int main(int argc, char* argv[])
                 shown.form.devicePixelRatioF());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    shown.form.game().RequestEnd();  // so that closing the window opens no pause box
+    shown.form.game().requestEnd();  // so that closing the window opens no pause box
     return 0;
 }

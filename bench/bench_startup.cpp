@@ -23,7 +23,7 @@
 
 #include "bench/support.hpp"
 #include "settings/settings.hpp"
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 
 namespace {
@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
     bench::chooseDefaultPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stakari"));
-    ui::QtEventPump pump;
+    ui::QtTime pump;
     ui::Form1 window(pump, settings::iniPath());
     FirstExpose watcher(window, mainEntered);
     app.installEventFilter(&watcher);

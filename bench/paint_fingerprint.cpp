@@ -21,7 +21,7 @@
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 #include "ui/pictures.hpp"
 #include "ui/playfield.hpp"
@@ -38,23 +38,23 @@ QByteArray fingerprint(ui::Playfield& field)
 
 // Blocks in every colour at every 50-twip offset and in every size the
 // clearing animation gives them, overlapping each other and the edges.
-void scene(ui::Form1& form, int pictMode)
+void scene(ui::Form1& form, int pictureMode)
 {
-    form.ClearBlocks();
-    form.pictureCommand(pictMode);
+    form.drawing().clearBlocks();
+    form.pictureCommand(pictureMode);
     int n = 0;
     for (int row = 1; row <= core::kRows; ++row) {
         for (int column = 1; column <= core::kColumns; ++column, ++n) {
-            const auto code = static_cast<core::ColorCode>(core::kFirstCode + n % 7);
+            const auto code = static_cast<core::ColourCode>(core::kFirstCode + n % 7);
             const std::string name = "lbl" + std::to_string(n + 1);
             const float offset = static_cast<float>(50 * (n % 10));
-            form.AddBlock(name, core::cellLeft(column), core::cellTop(row) + offset, code);
+            form.drawing().addBlock(name, core::cellLeft(column), core::cellTop(row) + offset, code);
             const float shrink = static_cast<float>(50 * (n % 6));  // 0..250: the five steps and whole
-            form.SetBlockRect(name, {core::cellLeft(column) + shrink / 2, core::cellTop(row) + offset + shrink / 2,
+            form.drawing().setBlockRect(name, {core::cellLeft(column) + shrink / 2, core::cellTop(row) + offset + shrink / 2,
                                      500 - shrink, 500 - shrink});
         }
     }
-    form.AddBlock("lbl999", 2750, 5750, 15);  // half outside the well, on the right and bottom edges
+    form.drawing().addBlock("lbl999", 2750, 5750, 15);  // half outside the well, on the right and bottom edges
 }
 
 }  // namespace
@@ -64,15 +64,15 @@ int main(int argc, char* argv[])
     bench::chooseDefaultPlatform();
     QApplication app(argc, argv);
     bench::ScratchSettings settings;
-    ui::QtEventPump pump;
+    ui::QtTime pump;
     ui::Form1 form(pump, settings.iniPath());
-    std::printf("device pixel ratio %.2f\n", form.Picture1->devicePixelRatioF());
-    form.ClearBlocks();
-    std::printf("empty      %s\n", fingerprint(*form.Picture1).constData());
-    for (int mode = ui::kPictNone; mode <= ui::kPictTreug; ++mode) {
+    std::printf("device pixel ratio %.2f\n", form.playfield->devicePixelRatioF());
+    form.drawing().clearBlocks();
+    std::printf("empty      %s\n", fingerprint(*form.playfield).constData());
+    for (int mode = ui::kPictureNone; mode <= ui::kPictureTriangle; ++mode) {
         scene(form, mode);
-        std::printf("mode %-2d    %s\n", mode, fingerprint(*form.Picture1).constData());
+        std::printf("mode %-2d    %s\n", mode, fingerprint(*form.playfield).constData());
     }
-    form.game().RequestEnd();
+    form.game().requestEnd();
     return 0;
 }

@@ -37,133 +37,136 @@ std::int32_t pointsFor(int removed)
     return 200 * removed + 200;
 }
 
-Game::Game(PlayfieldView& view, RandomSource& random) : view_(view), random_(random) {}
+Game::Game(Drawing& drawing, Host& host, Time& time, RandomSource& random)
+    : drawing_(drawing), host_(host), time_(time), random_(random)
+{
+}
 
 // --- Commands of the window ---------------------------------------------------
 
-void Game::StartCommand()
+void Game::startCommand()
 {
     if (ending_) return;
-    if (game != 0) {  // a Start during a game is the Stop command
-        game = 0;
-        view_.SetRunning(false);
+    if (running_) {  // a Start during a game is the Stop command
+        running_ = false;
+        drawing_.setRunning(false);
         return;
     }
-    drawNextColors();
-    game = -1;
-    view_.SetRunning(true);
-    och = 0;
-    view_.ShowScore(scoreText(och));
-    view_.ShowSpeed("1");
-    pMain();
+    drawNextColours();
+    running_ = true;
+    drawing_.setRunning(true);
+    score_ = 0;
+    drawing_.showScore(scoreText(score_));
+    drawing_.showSpeed("1");
+    playGame();
 }
 
-void Game::PauseCommand() { pause(); }
+void Game::pauseCommand() { showPauseBox(); }
 
-void Game::KeyDown(int virtualKey)
+void Game::keyDown(int virtualKey)
 {
     if (ending_) return;
-    if (game != 0) {
-        if (Bloking == 1) return;
+    if (running_) {
+        if (clearing_) return;
         switch (virtualKey) {
-        case kKeyUp: ChangeColor(); break;
-        case kKeyLeft: MoveLeft(); break;
-        case kKeyRight: MoveRight(); break;
-        case kKeyDown: notPause = 1; break;
-        case kKeySpace: pause(); break;
+        case kKeyUp: cycleColours(); break;
+        case kKeyLeft: moveLeft(); break;
+        case kKeyRight: moveRight(); break;
+        case kKeyDown: fastDrop_ = true; break;
+        case kKeySpace: showPauseBox(); break;
         default: break;
         }
     }
-    if (virtualKey == kKeyEscape) RequestEnd();
+    if (virtualKey == kKeyEscape) requestEnd();
 }
 
-void Game::ClickBackground()
+void Game::clickBackground()
 {
-    if (game != 0) pause();
+    if (running_) showPauseBox();
 }
 
-void Game::FocusLost() { pause(); }
+void Game::focusLost() { showPauseBox(); }
 
-void Game::RequestEnd()
+void Game::requestEnd()
 {
     if (ending_) return;
     ending_ = true;
-    view_.EndProgram();
+    host_.endProgram();
 }
 
 // --- The game loop ------------------------------------------------------------
 
-void Game::pMain()
+void Game::playGame()
 {
-    well.reset();
-    view_.ClearBlocks();
-    och = 0;
-    random_.Seed(static_cast<std::uint32_t>(std::llround(view_.Clock() * 1000.0)));
+    well_.reset();
+    drawing_.clearBlocks();
+    score_ = 0;
+    random_.seed(static_cast<std::uint32_t>(std::llround(time_.clock() * 1000.0)));
 
-    while (game != 0) {
-        init();
+    while (running_) {
+        spawnPiece();
         if (entryBlocked()) break;
-        Dropping();
+        dropPiece();
         if (ending_) return;
         do {
-            klip = 0;
-            Bloking = 1;
-            udal();
-            Bloking = 0;
-            notPause = 0;
-        } while (klip != 0);
+            removedLastPass_ = 0;
+            clearing_ = true;
+            clearingPass();
+            clearing_ = false;
+            fastDrop_ = false;
+        } while (removedLastPass_ != 0);
     }
 
-    view_.Notify(view_.Text(kTextGameOver));
+    host_.notify(host_.text(kTextGameOver));
     if (ending_) return;
-    view_.SetRunning(false);
-    game = 0;
+    drawing_.setRunning(false);
+    running_ = false;
 }
 
-void Game::Sleep(double tm)
+void Game::wait(double seconds)
 {
-    if (game == 0 || notPause == 1 || ending_) return;
-    const double start = view_.Clock();
-    double left = tm;
+    if (!running_ || fastDrop_ || ending_) return;
+    const double start = time_.clock();
+    double left = seconds;
     do {
-        view_.PumpEvents(left);
+        time_.pumpEvents(left);
         if (ending_) return;
-        const double now = view_.Clock();
+        const double now = time_.clock();
         const double elapsed = now >= start ? now - start : now + kSecondsPerDay - start;  // past midnight
-        left = tm - elapsed;
+        left = seconds - elapsed;
     } while (left > 0);
 }
 
-void Game::pause()
+void Game::showPauseBox()
 {
     if (ending_) return;
-    view_.Notify(pauseText(view_.Text(kTextPause)));
+    host_.notify(pauseText(host_.text(kTextPause)));
 }
 
 // --- The falling piece --------------------------------------------------------
 
-void Game::drawNextColors()
+void Game::drawNextColours()
 {
-    for (ColorCode& code : nextColor) {
-        // r * colCount can round up to colCount in single precision, and a
+    const CodesInPlay inPlay = codesInPlay(colourCount_);
+    for (ColourCode& code : nextColours_) {
+        // r * colourCount can round up to colourCount in single precision, and a
         // generator may return 1.0 itself: keep the draw inside the table.
-        const int drawn = static_cast<int>(random_.Next() * static_cast<float>(colCount));
-        code = static_cast<ColorCode>(kFirstCode + std::clamp(drawn, 0, colCount - 1));
-        if (colCount == 5 && code == kFirstCode) code = 14;
+        const int drawn = static_cast<int>(random_.next() * static_cast<float>(colourCount_));
+        code = inPlay[std::clamp(drawn, 0, colourCount_ - 1)];
     }
-    view_.ShowNext(nextColor[0], nextColor[1], nextColor[2]);
+    drawing_.showNext(nextColours_[0], nextColours_[1], nextColours_[2]);
 }
 
-void Game::init()
+void Game::spawnPiece()
 {
-    if (game == 0) return;
-    clm1 = kEntryColumn;
-    pieceColor = nextColor;
-    drawNextColors();
+    if (!running_) return;
+    piece_.column = kEntryColumn;
+    piece_.colours = nextColours_;
+    drawNextColours();
     for (int block = 2; block >= 0; --block) {  // bottom, middle, top
-        ++nameid;
-        pieceName[block] = "lbl" + std::to_string(nameid);
-        tcsp[block] = view_.AddBlock(pieceName[block], cellLeft(clm1), cellTop(block + 1), pieceColor[block]);
+        ++spritesNamed_;
+        piece_.names[block] = pieceBlockName(spritesNamed_);
+        piece_.sprites[block] = drawing_.addBlock(piece_.names[block], cellLeft(piece_.column), cellTop(block + 1), piece_.colours[block]);
     }
 }
 
@@ -172,90 +175,90 @@ bool Game::entryBlocked() const
     // Any occupied entry cell ends the game: a piece spawned over a block
     // would overwrite it in the grids and leave its sprite behind.
     for (int row = 1; row <= 3; ++row)
-        if (well.cellColor[clm1][row] > 0) return true;
+        if (well_.cellColour[piece_.column][row] > 0) return true;
     return false;
 }
 
-void Game::Dropping()
+void Game::dropPiece()
 {
-    if (game == 0) return;
+    if (!running_) return;
     for (int i = 4; i <= kFloorRow; ++i) {
         if (ending_) return;
-        if (well.cellColor[clm1][i] == 0) {
-            rd1 = static_cast<std::int16_t>(i);
-            MoveDown();
+        if (well_.cellColour[piece_.column][i] == 0) {
+            piece_.bottomRow = static_cast<std::int16_t>(i);
+            moveDown();
             continue;
         }
         for (int block = 0; block < 3; ++block) {
-            well.cellColor[clm1][i - 3 + block] = pieceColor[block];
-            well.cellName[clm1][i - 3 + block] = pieceName[block];
+            well_.cellColour[piece_.column][i - 3 + block] = piece_.colours[block];
+            well_.cellName[piece_.column][i - 3 + block] = piece_.names[block];
         }
         return;
     }
 }
 
-void Game::MoveDown()
+void Game::moveDown()
 {
-    if (game == 0) return;
+    if (!running_) return;
     for (int step = 0; step < kSubSteps; ++step) {
         movePiece(0, kSubStepTwips);
-        view_.RefreshField();
-        Sleep(kSubStepSeconds);
+        drawing_.refreshField();
+        wait(kSubStepSeconds);
         if (ending_) return;
     }
 }
 
-void Game::MoveLeft() { moveSideways(-1); }
-void Game::MoveRight() { moveSideways(+1); }
+void Game::moveLeft() { moveSideways(-1); }
+void Game::moveRight() { moveSideways(+1); }
 
 void Game::moveSideways(int step)
 {
-    if (game == 0) return;
-    const int neighbour = clm1 + step;
-    const int occupied = colorAt(neighbour, rd1 - 2) + colorAt(neighbour, rd1 - 1) + colorAt(neighbour, rd1);
+    if (!running_) return;
+    const int neighbour = piece_.column + step;
+    const int occupied = colourAt(neighbour, piece_.bottomRow - 2) + colourAt(neighbour, piece_.bottomRow - 1) + colourAt(neighbour, piece_.bottomRow);
     if (occupied != 0) return;
-    if ((step < 0 && clm1 == 1) || (step > 0 && clm1 == kColumns)) return;
+    if ((step < 0 && piece_.column == 1) || (step > 0 && piece_.column == kColumns)) return;
     movePiece(static_cast<float>(step * kCellTwips), 0);
-    clm1 = static_cast<std::int16_t>(clm1 + step);
+    piece_.column = static_cast<std::int16_t>(piece_.column + step);
 }
 
-void Game::ChangeColor()
+void Game::cycleColours()
 {
-    if (game == 0) return;
-    std::rotate(pieceColor.begin(), pieceColor.end() - 1, pieceColor.end());  // bottom wraps to the top
-    for (int block = 0; block < 3; ++block) view_.PaintBlock(tcsp[block], pieceColor[block]);
-    view_.Beep();
+    if (!running_) return;
+    std::rotate(piece_.colours.begin(), piece_.colours.end() - 1, piece_.colours.end());  // bottom wraps to the top
+    for (int block = 0; block < 3; ++block) drawing_.paintBlock(piece_.sprites[block], piece_.colours[block]);
+    host_.beep();
 }
 
 void Game::movePiece(float dx, float dy)
 {
-    for (const SpriteRef sprite : tcsp) {
-        Rect rect = view_.BlockRect(sprite);
+    for (const SpriteRef sprite : piece_.sprites) {
+        Rect rect = drawing_.blockRect(sprite);
         rect.left += dx;
         rect.top += dy;
-        view_.SetBlockRect(sprite, rect);
+        drawing_.setBlockRect(sprite, rect);
     }
 }
 
-ColorCode Game::colorAt(int column, int row) const
+ColourCode Game::colourAt(int column, int row) const
 {
     const bool inGrid = column >= 0 && column <= kColumns + 1 && row >= 0 && row <= kFloorRow;
-    return inGrid ? well.cellColor[column][row] : kEmpty;
+    return inGrid ? well_.cellColour[column][row] : kEmpty;
 }
 
 // --- The clearing pass --------------------------------------------------------
 
-void Game::udal()
+void Game::clearingPass()
 {
-    if (game == 0) return;
+    if (!running_) return;
     const PassGrid cellMark = findRuns();
     shrink(cellMark);
     const std::int16_t removed = removeMarked(cellMark);
     if (removed == 0) return;
     addToScore(removed);
     collapse();
-    klip = removed;
-    view_.Beep();
+    removedLastPass_ = removed;
+    host_.beep();
 }
 
 Game::PassGrid Game::findRuns() const
@@ -263,12 +266,12 @@ Game::PassGrid Game::findRuns() const
     PassGrid cellMark{};
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            const ColorCode color = well.cellColor[column][row];
+            const ColourCode color = well_.cellColour[column][row];
             if (color <= 0) continue;
             for (const auto& [dc, dr] : kRunDirections) {
                 int length = 1;
                 while (insideWell(column + dc * length, row + dr * length) &&
-                       well.cellColor[column + dc * length][row + dr * length] == color)
+                       well_.cellColour[column + dc * length][row + dr * length] == color)
                     ++length;
                 if (length < 3) continue;
                 for (int k = 0; k < length; ++k) cellMark[column + dc * k][row + dr * k] = 1;
@@ -284,14 +287,14 @@ void Game::shrink(const PassGrid& cellMark)
         for (int row = 1; row <= kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellMark[column][row] != 1) continue;
-                view_.RefreshField();
-                const std::string& name = well.cellName[column][row];
-                Rect rect = view_.BlockRect(name);
+                drawing_.refreshField();
+                const std::string& name = well_.cellName[column][row];
+                Rect rect = drawing_.blockRect(name);
                 rect.left += kShrinkTwips / 2;
                 rect.top += kShrinkTwips / 2;
                 rect.width -= kShrinkTwips;
                 rect.height -= kShrinkTwips;
-                view_.SetBlockRect(name, rect);
+                drawing_.setBlockRect(name, rect);
             }
         }
     }
@@ -303,9 +306,9 @@ std::int16_t Game::removeMarked(const PassGrid& cellMark)
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (cellMark[column][row] != 1) continue;
-            view_.RemoveBlock(well.cellName[column][row]);
-            well.cellColor[column][row] = kEmpty;
-            well.cellName[column][row].clear();
+            drawing_.removeBlock(well_.cellName[column][row]);
+            well_.cellColour[column][row] = kEmpty;
+            well_.cellName[column][row].clear();
             ++removed;
         }
     }
@@ -316,13 +319,13 @@ void Game::addToScore(std::int16_t removed)
 {
     // The score stops at the largest value it can hold instead of wrapping.
     const std::int32_t points = pointsFor(removed);
-    och = och > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
-                                                                  : och + points;
-    if (och == 1000)
-        view_.ShowSpeed("2");
-    else if (och == 3000)
-        view_.ShowSpeed("3");
-    view_.ShowScore(scoreText(och));
+    score_ = score_ > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
+                                                                  : score_ + points;
+    if (score_ == 1000)
+        drawing_.showSpeed("2");
+    else if (score_ == 3000)
+        drawing_.showSpeed("3");
+    drawing_.showScore(scoreText(score_));
 }
 
 void Game::collapse()
@@ -340,9 +343,9 @@ bool Game::flagFalling(PassGrid& cellFall) const
     bool any = false;
     for (int row = 1; row < kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            if (well.cellColor[column][row] <= 0) continue;
+            if (well_.cellColour[column][row] <= 0) continue;
             for (int below = row + 1; below <= kRows; ++below) {
-                if (well.cellColor[column][below] == 0) {
+                if (well_.cellColour[column][below] == 0) {
                     cellFall[column][row] = 1;
                     any = true;
                     break;
@@ -359,32 +362,32 @@ void Game::animateFall(const PassGrid& cellFall)
         for (int row = 1; row < kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellFall[column][row] != 1) continue;
-                const std::string& name = well.cellName[column][row];
-                Rect rect = view_.BlockRect(name);
+                const std::string& name = well_.cellName[column][row];
+                Rect rect = drawing_.blockRect(name);
                 rect.top += kFallStepTwips;
-                view_.SetBlockRect(name, rect);
+                drawing_.setBlockRect(name, rect);
             }
         }
-        view_.RefreshField();
+        drawing_.refreshField();
     }
 }
 
 void Game::shiftDown(const PassGrid& cellFall)
 {
     const auto fallsOrEmpty = [&](int column, int row) {
-        return cellFall[column][row] == 1 || well.cellColor[column][row] == 0;
+        return cellFall[column][row] == 1 || well_.cellColour[column][row] == 0;
     };
     for (int row = kRows; row >= 2; --row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (!fallsOrEmpty(column, row)) continue;
-            well.cellColor[column][row] = well.cellColor[column][row - 1];
-            well.cellName[column][row] = well.cellName[column][row - 1];
+            well_.cellColour[column][row] = well_.cellColour[column][row - 1];
+            well_.cellName[column][row] = well_.cellName[column][row - 1];
         }
     }
     for (int column = 1; column <= kColumns; ++column) {
         if (!fallsOrEmpty(column, 1)) continue;
-        well.cellColor[column][1] = kEmpty;
-        well.cellName[column][1].clear();
+        well_.cellColour[column][1] = kEmpty;
+        well_.cellName[column][1].clear();
     }
 }
 

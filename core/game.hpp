@@ -1,14 +1,14 @@
 #pragma once
 // Game: the rules of Stakari and the game loop.
 //
-// The whole game runs inside StartCommand(), which returns only when the game
+// The whole game runs inside startCommand(), which returns only when the game
 // is over; window events are handled inside the waits of a fall step, where
-// the view pumps them. Keys, menu commands and a second Start therefore arrive
+// the time interface pumps them. Keys, menu commands and a second Start therefore arrive
 // nested inside the loop, and the flags below tell them what they may do.
 //
 // Ending the program (Escape, Exit, closing the window) may happen several
-// games deep: RequestEnd() marks it, and every wait, step and loop returns at
-// once without another view call, so the window's event loop can return.
+// games deep: requestEnd() marks it, and every wait, step and loop returns at
+// once without another call to the window, so its event loop can return.
 
 #include <array>
 #include <cstdint>
@@ -38,55 +38,56 @@ constexpr double kSecondsPerDay = 86400.0;
 // Points for one clearing pass that removed `removed` blocks.
 std::int32_t pointsFor(int removed);
 
+// The falling piece: three blocks, top to bottom, in one column.
+struct Piece {
+    std::array<ColourCode, 3> colours{};
+    std::array<std::string, 3> names{};
+    std::array<SpriteRef, 3> sprites{};
+    std::int16_t column = kEntryColumn;
+    std::int16_t bottomRow = 0;  // the row the bottom block is falling into
+};
+
 class Game {
 public:
-    Game(PlayfieldView& view, RandomSource& random);
+    Game(Drawing& drawing, Host& host, Time& time, RandomSource& random);
 
     // Commands of the window.
-    void StartCommand();  // starts a game, or stops the running one
-    void PauseCommand();  // the pause box
-    void KeyDown(int virtualKey);
-    void ClickBackground();
-    void FocusLost();
-    // Ends the program at once: marks the end and tells the view.
-    void RequestEnd();
+    void startCommand();  // starts a game, or stops the running one
+    void pauseCommand();  // the pause box
+    void keyDown(int virtualKey);
+    void clickBackground();
+    void focusLost();
+    // Ends the program at once: marks the end and tells the host.
+    void requestEnd();
     bool endRequested() const { return ending_; }
-    bool running() const { return game != 0; }
+    // Colours in play, 3..7, as the window's colour commands set them.
+    void setColourCount(int count) { colourCount_ = count; }
 
     // The rules; each does nothing while no game runs.
-    void init();
-    void Dropping();
-    void MoveDown();
-    void MoveLeft();
-    void MoveRight();
-    void ChangeColor();
-    void udal();
-    void pMain();
-    void Sleep(double tm);
-    void pause();
-    void drawNextColors();
+    void spawnPiece();
+    void dropPiece();
+    void moveDown();
+    void moveLeft();
+    void moveRight();
+    void cycleColours();
+    void clearingPass();
+    void playGame();
+    void wait(double seconds);
+    void showPauseBox();
+    void drawNextColours();
     bool entryBlocked() const;  // the game-over test after a spawn
 
-    // Flags and counters (16-bit as the rules define them).
-    std::int16_t game = 0;      // -1 while a game runs
-    std::int16_t notPause = 0;  // 1: waits return at once (fast drop)
-    std::int16_t Bloking = 0;   // 1 while a clearing pass runs
-    std::int16_t klip = 0;      // blocks removed by the last clearing pass
-    std::int32_t och = 0;       // the score
-
-    int colCount = 5;  // colours in play, 3..7; set by the window's commands
-
-    Well well;
-
-    // The falling piece, top/middle/bottom, and the next one.
-    std::array<ColorCode, 3> pieceColor{};
-    std::array<std::string, 3> pieceName{};
-    std::array<SpriteRef, 3> tcsp{};
-    std::int16_t clm1 = kEntryColumn;
-    std::int16_t rd1 = 0;
-    std::array<ColorCode, 3> nextColor{};
-
-    std::int32_t nameid = 0;  // sprite name counter, never reset
+    // What the window and the tests may look at.
+    bool isRunning() const { return running_; }
+    bool fastDrop() const { return fastDrop_; }
+    bool clearing() const { return clearing_; }
+    std::int16_t removedLastPass() const { return removedLastPass_; }
+    std::int32_t score() const { return score_; }
+    int colourCount() const { return colourCount_; }
+    const Well& well() const { return well_; }
+    const Piece& piece() const { return piece_; }
+    const std::array<ColourCode, 3>& nextColours() const { return nextColours_; }
+    std::int32_t spritesNamed() const { return spritesNamed_; }
 
 private:
     // One clearing pass's grids, indexed [column][row] like the well's.
@@ -94,7 +95,7 @@ private:
 
     void moveSideways(int step);
     void movePiece(float dx, float dy);
-    ColorCode colorAt(int column, int row) const;  // 0 outside the well
+    ColourCode colourAt(int column, int row) const;  // 0 outside the well
 
     PassGrid findRuns() const;
     void shrink(const PassGrid& cellMark);
@@ -105,9 +106,27 @@ private:
     void animateFall(const PassGrid& cellFall);
     void shiftDown(const PassGrid& cellFall);
 
-    PlayfieldView& view_;
+    friend struct GameTestAccess;  // the rules tests set up positions by hand
+
+    Drawing& drawing_;
+    Host& host_;
+    Time& time_;
     RandomSource& random_;
+
+    // The flags are independent: a Stop during a clearing pass leaves the pass
+    // to finish, and a fast drop lasts until the pass after the landing.
+    bool running_ = false;
+    bool fastDrop_ = false;  // the waits return at once
+    bool clearing_ = false;  // keys are ignored
     bool ending_ = false;
+    std::int16_t removedLastPass_ = 0;  // 16-bit as the rules count them
+    std::int32_t score_ = 0;
+    int colourCount_ = 5;
+
+    Well well_;
+    Piece piece_;
+    std::array<ColourCode, 3> nextColours_{};
+    std::int32_t spritesNamed_ = 0;  // the sprite name counter, never reset
 };
 
 }  // namespace core

@@ -10,16 +10,16 @@ namespace core {
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual void Seed(std::uint32_t seed) = 0;
+    virtual void seed(std::uint32_t seed) = 0;
     // Uniform in [0, 1). The draw tolerates an exact 1.0 all the same.
-    virtual float Next() = 0;
+    virtual float next() = 0;
 };
 
 class StdRandom final : public RandomSource {
 public:
     explicit StdRandom(std::uint32_t seed = 0) : engine_(seed) {}
-    void Seed(std::uint32_t seed) override { engine_.seed(seed); }
-    float Next() override { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_); }
+    void seed(std::uint32_t seed) override { engine_.seed(seed); }
+    float next() override { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_); }
 
 private:
     std::mt19937 engine_;

@@ -4,9 +4,9 @@ namespace core {
 
 void Well::reset()
 {
-    for (auto& column : cellColor) column.fill(kEmpty);
+    for (auto& column : cellColour) column.fill(kEmpty);
     for (auto& column : cellName) column.fill(std::string{});
-    for (int column = 1; column <= kColumns; ++column) cellColor[column][kFloorRow] = kFloorMarker;
+    for (int column = 1; column <= kColumns; ++column) cellColour[column][kFloorRow] = kFloorMarker;
 }
 
 }  // namespace core

@@ -14,7 +14,7 @@ constexpr int kColumns = 6;
 constexpr int kRows = 12;
 constexpr int kFloorRow = kRows + 1;
 constexpr int kEntryColumn = 3;
-constexpr ColorCode kFloorMarker = 1;  // non-zero, yet no colour code
+constexpr ColourCode kFloorMarker = 1;  // non-zero, yet no colour code
 
 constexpr int kCellTwips = 500;
 
@@ -22,7 +22,7 @@ constexpr float cellLeft(int column) { return static_cast<float>((column - 1) * 
 constexpr float cellTop(int row) { return static_cast<float>((row - 1) * kCellTwips); }
 
 struct Well {
-    std::array<std::array<ColorCode, kFloorRow + 1>, kColumns + 2> cellColor{};
+    std::array<std::array<ColourCode, kFloorRow + 1>, kColumns + 2> cellColour{};
     std::array<std::array<std::string, kFloorRow + 1>, kColumns + 2> cellName{};
 
     // Empties every cell and lays the floor, as at the start of a game.

@@ -5,11 +5,16 @@ The seven symbols are black checkerboard shapes on a transparent ground, so
 that on a block they read as a darkened, dithered shape in the block's own
 colour. Shapes are tested at pixel centres, in a frame where the picture
 spans 0..32 on both axes.
-Run from anywhere: python3 resources/make_pictures.py
+
+    python3 resources/make_pictures.py           write them
+    python3 resources/make_pictures.py --check   exit 1 if a written one is stale
 """
 
 import math
 import os
+import sys
+
+from generated import write_or_check
 
 SIZE = 32
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures")
@@ -156,27 +161,26 @@ def icon():
     return grid, {k: v for k, v in palette.items() if k in used}
 
 
-def write_xpm(name, grid, palette):
+def xpm(name, grid, palette):
+    """The XPM file of a picture, as (path, bytes)."""
     lines = ["/* XPM */", "static const char *%s_xpm[] = {" % name,
              '"%d %d %d 1",' % (SIZE, SIZE, len(palette))]
     lines += ['"%s c %s",' % (ch, colour) for ch, colour in palette.items()]
     lines += ['"%s"%s' % ("".join(row), "," if i < SIZE - 1 else "") for i, row in enumerate(grid)]
     lines.append("};")
-    with open(os.path.join(OUT, name + ".xpm"), "w", encoding="ascii", newline="\n") as f:
-        f.write("\n".join(lines) + "\n")
+    return os.path.join(OUT, name + ".xpm"), ("\n".join(lines) + "\n").encode("ascii")
 
 
 SYMBOL_INK = {".": "None", "#": "#000000"}
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    write_xpm("icon", *icon())
-    write_xpm("arrow", [["."] * SIZE for _ in range(SIZE)], {".": "None"})
+def main(argv):
+    outputs = [xpm("icon", *icon()), xpm("arrow", [["."] * SIZE for _ in range(SIZE)], {".": "None"})]
     for name, shape in [("romb", romb), ("heart", heart), ("cross", cross), ("vini", vini),
                         ("ball", ball), ("zvezda", zvezda), ("treug", treug)]:
-        write_xpm(name, checkered(shape()), SYMBOL_INK)
+        outputs.append(xpm(name, checkered(shape()), SYMBOL_INK))
+    return write_or_check(outputs, argv)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv))

@@ -4,13 +4,17 @@ figure against a dusky gradient, with blocks of the game's colours falling
 around it. Nobody in particular.
 
 The window shows it at about a third of its size, so the shapes are bold.
-Run from anywhere: python3 resources/make_portrait.py
+
+    python3 resources/make_portrait.py           write it
+    python3 resources/make_portrait.py --check   exit 1 if the written one is stale
 """
 
 import math
 import os
+import sys
 
-from png import clamp8, write_rgb
+from generated import write_or_check
+from png import clamp8, rgb_png
 
 WIDTH, HEIGHT = 210, 279
 SUB = 3  # samples per pixel on each axis, to smooth the edges
@@ -63,7 +67,7 @@ def sample(x, y):
     return bg
 
 
-def main():
+def main(argv):
     pixels = []
     for y in range(HEIGHT):
         for x in range(WIDTH):
@@ -75,8 +79,8 @@ def main():
                         acc[i] += c[i]
             pixels.append(tuple(clamp8(a / SUB ** 2) for a in acc))
     here = os.path.dirname(os.path.abspath(__file__))
-    write_rgb(os.path.join(here, "portrait.png"), WIDTH, HEIGHT, pixels)
+    return write_or_check([(os.path.join(here, "portrait.png"), rgb_png(WIDTH, HEIGHT, pixels))], argv)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv))

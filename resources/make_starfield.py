@@ -5,14 +5,18 @@ spiral galaxy towards the upper right.
 Bright blocks are drawn over it, so the sky stays near black and only the
 galaxy's core and a few stars are bright. A fixed seed keeps the output the
 same on every run.
-Run from anywhere: python3 resources/make_starfield.py
+
+    python3 resources/make_starfield.py           write it
+    python3 resources/make_starfield.py --check   exit 1 if the written one is stale
 """
 
 import math
 import os
+import sys
 import random
 
-from png import clamp8, write_rgb
+from generated import write_or_check
+from png import clamp8, rgb_png
 
 WIDTH, HEIGHT = 202, 397
 SEED = 1997
@@ -46,7 +50,7 @@ def galaxy(x, y):
             1.20 * light_blue + 0.62 * light_warm)
 
 
-def main():
+def main(argv):
     rnd = random.Random(SEED)
     sky = [[0.0, 0.0, 0.0] for _ in range(WIDTH * HEIGHT)]
 
@@ -109,8 +113,8 @@ def main():
 
     pixels = [tuple(clamp8(c) for c in p) for p in sky]
     here = os.path.dirname(os.path.abspath(__file__))
-    write_rgb(os.path.join(here, "starfield.png"), WIDTH, HEIGHT, pixels)
+    return write_or_check([(os.path.join(here, "starfield.png"), rgb_png(WIDTH, HEIGHT, pixels))], argv)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv))

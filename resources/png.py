@@ -9,8 +9,8 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def write_rgb(path, width, height, pixels):
-    """pixels: row-major list of (r, g, b) tuples, each channel 0..255."""
+def rgb_png(width, height, pixels):
+    """The PNG file of row-major (r, g, b) pixels, each channel 0..255."""
     assert len(pixels) == width * height
     raw = bytearray()
     for y in range(height):
@@ -18,11 +18,8 @@ def write_rgb(path, width, height, pixels):
         for r, g, b in pixels[y * width:(y + 1) * width]:
             raw += bytes((r, g, b))
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(_chunk(b"IHDR", header))
-        f.write(_chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        f.write(_chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + _chunk(b"IEND", b""))
 
 
 def clamp8(v):

@@ -24,7 +24,7 @@ std::error_code make_error_code(FileError error);
 // 1 KB). A larger file is not taken for settings, so that loading and saving
 // stay quick and small whatever lies at the path: the worst file still read,
 // 64 KiB of bare line ends, costs the game about 2 MB and 50 ms.
-constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} * 1024;
 
 // A private-profile (INI) file held in memory: load it once, read and write
 // any number of keys, save it once. It reads a file made by Windows'

@@ -101,7 +101,7 @@ fs::path iniPath() {
     return homeFolder() / ".config" / fileName;
 }
 
-Choices LoadSettings(const fs::path& iniPath) {
+Choices loadSettings(const fs::path& iniPath) {
     std::error_code unreadable;  // an unreadable file gives the defaults, like a missing one
     const auto profile = Profile::load(iniPath, unreadable);
     if (unreadable)
@@ -109,13 +109,13 @@ Choices LoadSettings(const fs::path& iniPath) {
                   << '\n';
     const double lang = storedNumber(profile, "Lang");
     return {
-        .lngOfs = lang == 30 ? 30 : 0,
-        .colCount = item(storedNumber(profile, "Colors"), 2, 8, 5),
-        .pictMode = item(storedNumber(profile, "Picture"), 0, 11, 2),
+        .languageOffset = lang == 30 ? 30 : 0,
+        .colourCount = item(storedNumber(profile, "Colors"), 2, 8, 5),
+        .pictureMode = item(storedNumber(profile, "Picture"), 0, 11, 2),
     };
 }
 
-bool SaveSettings(const fs::path& iniPath, int lng1, int col1, int pict1) {
+bool saveSettings(const fs::path& iniPath, int lng1, int col1, int pict1) {
     std::error_code error;
     // A file that exists but cannot be read is not overwritten: its other
     // sections would be lost.

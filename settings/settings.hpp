@@ -4,12 +4,12 @@
 
 namespace settings {
 
-// The player's three choices, always items the menus have: colCount 3..7,
-// pictMode 1..10, lngOfs 0 (Russian) or 30 (English).
+// The player's three choices, always items the menus have: colourCount 3..7,
+// pictureMode 1..10, languageOffset 0 (Russian) or 30 (English).
 struct Choices {
-    int lngOfs = 0;
-    int colCount = 5;
-    int pictMode = 2;
+    int languageOffset = 0;
+    int colourCount = 5;
+    int pictureMode = 2;
 
     bool operator==(const Choices&) const = default;
 };
@@ -20,12 +20,12 @@ std::filesystem::path iniPath();
 
 // Reads the three choices from the "Settings" section; anything missing,
 // unreadable or out of range gives its default. Writes nothing.
-Choices LoadSettings(const std::filesystem::path& iniPath);
+Choices loadSettings(const std::filesystem::path& iniPath);
 
 // Writes the three settings and the fifty records entries, keeping every
 // other line of the file, in one atomic save; missing folders on the way are
 // made. A file that cannot be read is not replaced. A failure leaves the old
 // file whole, is reported in one line on standard error, and returns false.
-bool SaveSettings(const std::filesystem::path& iniPath, int lng1, int col1, int pict1);
+bool saveSettings(const std::filesystem::path& iniPath, int languageOffset, int colourCount, int pictureMode);
 
 }  // namespace settings

@@ -1,5 +1,5 @@
 #pragma once
-// fAbout: the About window. OK hides it (it reopens where it was left); the
+// AboutWindow: the About window. OK hides it (it reopens where it was left); the
 // close box unloads it (the next About command makes it afresh, centred).
 
 #include <QDialog>
@@ -9,21 +9,21 @@ class QPushButton;
 
 namespace ui {
 
-class fAbout final : public QDialog {
+class AboutWindow final : public QDialog {
 public:
-    explicit fAbout(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
     bool unloaded() const { return unloaded_; }
 
     // The text block: the title stands over its first three lines.
-    static QString abtextContent();
+    static QString textBlockContent();
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* abtext = nullptr;
-    QPushButton* butOK = nullptr;
+    QLabel* portrait = nullptr;
+    QLabel* creditLine = nullptr;
+    QLabel* mailLine = nullptr;
+    QLabel* webLine = nullptr;
+    QLabel* titleLine = nullptr;
+    QLabel* textBlock = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,6 @@
 #include "ui/form1.hpp"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "core/text.hpp"
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
@@ -22,14 +22,6 @@ namespace ui {
 namespace {
 
 constexpr QSize kClientTwips(5070, 6015);
-const QString kCaption = QStringLiteral("Stakari");
-
-QColor colorOf(core::ColorCode code)
-{
-    const core::Rgb rgb = core::rgbOf(code);
-    return {rgb.red, rgb.green, rgb.blue};
-}
-
 void setTextColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
@@ -37,6 +29,20 @@ void setTextColor(QLabel* label, const QColor& color)
     palette.setColor(QPalette::Inactive, QPalette::WindowText, color);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     label->setPalette(palette);
+}
+
+// The window starts with the Russian texts of the table, but for two
+// captions of its own, which a change of language replaces with the table's.
+constexpr const char* kDesignedExitCaption = "&Выход";
+constexpr const char* kDesignedIndexCaption = "&Индекс...";
+
+QString russian(int id) { return tableText(id); }
+
+// The last `count` characters (code points) of a text: the labels drop the
+// access key's "&" this way.
+QString lastCharacters(const QString& text, std::size_t count)
+{
+    return QString::fromStdString(core::lastCharacters(text.toStdString(), count));
 }
 
 template <typename Label = QLabel>
@@ -71,21 +77,31 @@ QAction* addCommand(QMenu* menu, const char* name, const QString& caption, std::
 
 }  // namespace
 
-Form1::Form1(EventPump& pump, std::filesystem::path iniPath, QWidget* parent)
-    : QMainWindow(parent), pump_(pump), iniPath_(std::move(iniPath)), game_(*this, random_)
+Form1::Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
+    : QMainWindow(parent), time_(time), iniPath_(std::move(iniPath))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
+    setWindowTitle(programCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     installAccessibility();
     buildControls();
+    host_ = std::make_unique<QtHost>(*this, *playfield, [this] { emit programEnded(); });
+    nameForAssistiveTechnology();
     buildMenus();
-    setWindowIcon(QIcon(pictures_.bmp1));
-    Load();
+    drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield, previewCells, scoreLabel, speedLabel}, pictures_,
+                                           [this](bool running) { showRunning(running); });
+    game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
+    setWindowIcon(QIcon(pictures_.icon));
+    restoreChoices();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The window closes in QWidget's destructor, after the game has gone: the
+    // playfield's focus loss then must not reach the game.
+    disconnect(playfield, nullptr, this, nullptr);
+}
 
 void Form1::buildControls()
 {
@@ -93,43 +109,42 @@ void Form1::buildControls()
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setCentralWidget(client);
 
-    Picture1 = new Playfield(client);
-    Picture1->move(0, 0);
-    connect(Picture1, &Playfield::keyPressed, this, [this](int key) { game_.KeyDown(key); });
-    connect(Picture1, &Playfield::backgroundClicked, this, [this] { game_.ClickBackground(); });
-    connect(Picture1, &Playfield::focusLeftApplication, this, [this] { game_.FocusLost(); });
+    playfield = new Playfield(client);
+    playfield->move(0, 0);
+    connect(playfield, &Playfield::keyPressed, this, [this](int key) { game_->keyDown(key); });
+    connect(playfield, &Playfield::backgroundClicked, this, [this] { game_->clickBackground(); });
+    connect(playfield, &Playfield::focusLeftApplication, this, [this] { game_->focusLost(); });
 
-    Label4 = makeLabel(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black, 12, true);
+    previewFrame = makeLabel(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black, 12, true);
     for (int i = 0; i < 3; ++i) {
         QLabel* cell = makeLabel(client, "pre", {3240, 120 + 240 * i, 255, 255}, {}, Qt::black, 12, true);
         cell->setAutoFillBackground(true);
         QPalette palette = cell->palette();
         palette.setColor(QPalette::Window, Qt::black);
         cell->setPalette(palette);
-        pre[static_cast<std::size_t>(i)] = cell;
+        previewCells[static_cast<std::size_t>(i)] = cell;
     }
-    Label1 = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, QStringLiteral("Старт"),
+    startLabel = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, lastCharacters(russian(core::kTextStart), 5),
                                     QColor(0, 0, 255), 12, true);
-    Label1->onClick = [this] { startCommand(); };
-    Label2 = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, QStringLiteral("Пауза"),
+    startLabel->onClick = [this] { startCommand(); };
+    pauseLabel = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, lastCharacters(russian(core::kTextPause), 5),
                                     QColor(255, 0, 255), 12, true);
-    Label2->onClick = [this] { pauseCommand(); };
-    Label2->setEnabled(false);
-    MyPoint = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
+    pauseLabel->onClick = [this] { pauseCommand(); };
+    pauseLabel->setEnabled(false);
+    scoreLabel = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
                         true);
-    Label3 = makeLabel(client, "Label3", {3120, 1080, 510, 195}, QStringLiteral("Очки:"), QColor(0, 192, 0), 8.25,
+    scoreCaption = makeLabel(client, "Label3", {3120, 1080, 510, 195}, russian(core::kTextScore), QColor(0, 192, 0), 8.25,
                        false);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->adjustSize();
-    Label5 = makeLabel(client, "Label5", {3120, 1560, 915, 195}, QStringLiteral("Скорость:"), QColor(192, 0, 0),
+    scoreCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scoreCaption->adjustSize();
+    speedCaption = makeLabel(client, "Label5", {3120, 1560, 915, 195}, russian(core::kTextSpeed), QColor(192, 0, 0),
                        8.25, false);
-    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label5->adjustSize();
-    Label5->hide();
-    Speed = makeLabel(client, "Speed", {4080, 1440, 975, 375}, QStringLiteral("1"), QColor(192, 0, 0), 12, true);
-    Speed->hide();
-    nameForAssistiveTechnology();
-    Picture1->setFocus();
+    speedCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    speedCaption->adjustSize();
+    speedCaption->hide();
+    speedLabel = makeLabel(client, "Speed", {4080, 1440, 975, 375}, QStringLiteral("1"), QColor(192, 0, 0), 12, true);
+    speedLabel->hide();
+    playfield->setFocus();
 }
 
 void Form1::buildMenus()
@@ -137,75 +152,73 @@ void Form1::buildMenus()
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
 
-    mGame = bar->addMenu(QStringLiteral("&Игра"));
-    mGame->setObjectName(QStringLiteral("mGame"));
-    connect(mGame, &QMenu::aboutToShow, this, &Form1::gameMenuOpened);
-    mgStart = addCommand(mGame, "mgStart", QStringLiteral("&Старт"), [this] { startCommand(); });
-    mgStart->setShortcut(Qt::Key_F2);
-    mgPause = addCommand(mGame, "mgPause", QStringLiteral("&Пауза"), [this] { pauseCommand(); });
-    mGame->addSeparator();
-    mgTabRec = addCommand(mGame, "mgTabRec", QStringLiteral("&Рекорды"), [this] { recordsCommand(); });
-    mgTabRec->setShortcut(Qt::Key_F3);
-    mGame->addSeparator();
-    mgExit = addCommand(mGame, "mgExit", QStringLiteral("&Выход"), [this] { exitCommand(); });
+    gameMenu = bar->addMenu(russian(core::kTextGameMenu));
+    gameMenu->setObjectName(QStringLiteral("mGame"));
+    connect(gameMenu, &QMenu::aboutToShow, this, &Form1::gameMenuOpened);
+    startItem = addCommand(gameMenu, "mgStart", russian(core::kTextStart), [this] { startCommand(); });
+    startItem->setShortcut(Qt::Key_F2);
+    pauseItem = addCommand(gameMenu, "mgPause", russian(core::kTextPause), [this] { pauseCommand(); });
+    gameMenu->addSeparator();
+    recordsItem = addCommand(gameMenu, "mgTabRec", russian(core::kTextRecords), [this] { recordsCommand(); });
+    recordsItem->setShortcut(Qt::Key_F3);
+    gameMenu->addSeparator();
+    exitItem = addCommand(gameMenu, "mgExit", QString::fromUtf8(kDesignedExitCaption), [this] { exitCommand(); });
 
-    mOptions = bar->addMenu(QStringLiteral("&Опции"));
-    mOptions->setObjectName(QStringLiteral("mOptions"));
-    connect(mOptions, &QMenu::aboutToShow, this, &Form1::optionsMenuOpened);
-    moColors = mOptions->addMenu(QStringLiteral("&Кол-во цветов"));
-    moColors->setObjectName(QStringLiteral("moColors"));
-    mocEasy = addCommand(moColors, "mocEasy", QStringLiteral("&5 (Легко!)"), [this] { colorCommand(5); }, true);
-    mocNorm = addCommand(moColors, "mocNorm", QStringLiteral("&6 (Уже что-то)"), [this] { colorCommand(6); }, true);
-    mocHard = addCommand(moColors, "mocHard", QStringLiteral("&7 (Сложновато)"), [this] { colorCommand(7); }, true);
-    moColors->addSeparator();
-    mocc = moColors->addMenu(QStringLiteral("&По выбору"));
-    mocc->setObjectName(QStringLiteral("mocc"));
-    static const char* const moccNames[] = {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"};
+    optionsMenu = bar->addMenu(russian(core::kTextOptionsMenu));
+    optionsMenu->setObjectName(QStringLiteral("mOptions"));
+    connect(optionsMenu, &QMenu::aboutToShow, this, &Form1::optionsMenuOpened);
+    coloursMenu = optionsMenu->addMenu(russian(core::kTextColoursMenu));
+    coloursMenu->setObjectName(QStringLiteral("moColors"));
+    easyItem = addCommand(coloursMenu, "mocEasy", russian(core::kTextEasy), [this] { colourCommand(5); }, true);
+    normalItem = addCommand(coloursMenu, "mocNorm", russian(core::kTextNormal), [this] { colourCommand(6); }, true);
+    hardItem = addCommand(coloursMenu, "mocHard", russian(core::kTextHard), [this] { colourCommand(7); }, true);
+    coloursMenu->addSeparator();
+    customColoursMenu = coloursMenu->addMenu(russian(core::kTextCustomColours));
+    customColoursMenu->setObjectName(QStringLiteral("mocc"));
+    static const char* const customColourNames[] = {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"};
     for (int count = 3; count <= 7; ++count) {
-        QAction*& item = moccN[static_cast<std::size_t>(count - 3)];
-        item = addCommand(mocc, moccNames[count - 3], QStringLiteral("&%1").arg(count),
-                          [this, count] { colorCommand(count); }, true);
+        QAction*& item = customColourItems[static_cast<std::size_t>(count - 3)];
+        item = addCommand(customColoursMenu, customColourNames[count - 3], QStringLiteral("&%1").arg(count),
+                          [this, count] { colourCommand(count); }, true);
         if (count >= 5) item->setShortcut(QKeySequence(Qt::Key_F5 + (count - 5)));
     }
-    mocEasy->setChecked(true);
-    moccN[2]->setChecked(true);
+    easyItem->setChecked(true);
+    customColourItems[2]->setChecked(true);
 
-    moPict = mOptions->addMenu(QStringLiteral("Ка&ртинка"));
-    moPict->setObjectName(QStringLiteral("moPict"));
-    static const char* const mopNames[] = {"mopNone",  "mopColors", "mopArrow", "mopRomb",   "mopHeart",
+    pictureMenu = optionsMenu->addMenu(russian(core::kTextPictureMenu));
+    pictureMenu->setObjectName(QStringLiteral("moPict"));
+    static const char* const pictureItemNames[] = {"mopNone",  "mopColors", "mopArrow", "mopRomb",   "mopHeart",
                                            "mopCross", "mopVini",   "mopBall",  "mopZvezda", "mopTreug"};
-    static const char* const mopCaptions[] = {"&Нету",   "По &цветам", "&Стрела", "&Буби",   "&Черви",
-                                              "&Крести", "&Пики",      "&Шарик",  "&Звезда", "&Треугольник"};
     for (int mode = 1; mode <= 10; ++mode) {
-        if (mode == 2 || mode == 3) moPict->addSeparator();
-        mop[static_cast<std::size_t>(mode - 1)] =
-            addCommand(moPict, mopNames[mode - 1], QString::fromUtf8(mopCaptions[mode - 1]),
+        if (mode == 2 || mode == 3) pictureMenu->addSeparator();
+        pictureItems[static_cast<std::size_t>(mode - 1)] =
+            addCommand(pictureMenu, pictureItemNames[mode - 1], russian(core::kTextPictureNone + mode - 1),
                        [this, mode] { pictureCommand(mode); }, true);
     }
-    mop[kPictColors - 1]->setShortcut(Qt::Key_F4);
-    mop[kPictColors - 1]->setChecked(true);
+    pictureItems[kPictureColours - 1]->setShortcut(Qt::Key_F4);
+    pictureItems[kPictureColours - 1]->setChecked(true);
 
-    mOptions->addSeparator();
-    moLanguage = mOptions->addMenu(QStringLiteral("&Язык"));
-    moLanguage->setObjectName(QStringLiteral("moLanguage"));
-    molRus = addCommand(moLanguage, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
-    molEng = addCommand(moLanguage, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
-    molRus->setChecked(true);
+    optionsMenu->addSeparator();
+    languageMenu = optionsMenu->addMenu(russian(core::kTextLanguageMenu));
+    languageMenu->setObjectName(QStringLiteral("moLanguage"));
+    russianItem = addCommand(languageMenu, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
+    englishItem = addCommand(languageMenu, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
+    russianItem->setChecked(true);
 
-    mHelp = bar->addMenu(QStringLiteral("&Хэлп!"));
-    mHelp->setObjectName(QStringLiteral("mHelp"));
-    mhIndex = addCommand(mHelp, "mhIndex", QStringLiteral("&Индекс..."), [] {});
-    mhIndex->setShortcut(Qt::Key_F1);
-    mhIndex->setEnabled(false);
-    mHelp->addSeparator();
-    mhAbout = addCommand(mHelp, "mhAbout", QStringLiteral("&О программе..."), [this] { aboutCommand(); });
+    helpMenu = bar->addMenu(russian(core::kTextHelpMenu));
+    helpMenu->setObjectName(QStringLiteral("mHelp"));
+    indexItem = addCommand(helpMenu, "mhIndex", QString::fromUtf8(kDesignedIndexCaption), [] {});
+    indexItem->setShortcut(Qt::Key_F1);
+    indexItem->setEnabled(false);
+    helpMenu->addSeparator();
+    aboutItem = addCommand(helpMenu, "mhAbout", russian(core::kTextAbout), [this] { aboutCommand(); });
 }
 
-void Form1::Load()
+void Form1::restoreChoices()
 {
-    random_.Seed(static_cast<std::uint32_t>(Clock() * 1000.0));
-    const settings::Choices stored = settings::LoadSettings(iniPath_);
-    SetSettings(stored.lngOfs, stored.colCount, stored.pictMode);
+    random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
+    const settings::Choices stored = settings::loadSettings(iniPath_);
+    applyChoices(stored.languageOffset, stored.colourCount, stored.pictureMode);
     // Lay the window out at its fixed size before it is centred.
     setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
     if (const QScreen* shown = screen()) move(centredTopLeft(shown->geometry(), frameGeometry().size()));
@@ -215,136 +228,137 @@ void Form1::Load()
 
 void Form1::startCommand()
 {
-    if (ended_) return;
-    game_.StartCommand();
+    if (host_->ended()) return;
+    game_->startCommand();
 }
 
 void Form1::pauseCommand()
 {
-    if (ended_) return;
-    game_.PauseCommand();
+    if (host_->ended()) return;
+    game_->pauseCommand();
 }
 
 void Form1::gameMenuOpened()
 {
-    mgPause->setEnabled(game_.running());
-    Label2->setEnabled(game_.running());
+    pauseItem->setEnabled(game_->isRunning());
+    pauseLabel->setEnabled(game_->isRunning());
 }
 
 void Form1::optionsMenuOpened()
 {
-    moColors->menuAction()->setEnabled(!game_.running());
+    coloursMenu->menuAction()->setEnabled(!game_->isRunning());
 }
 
-void Form1::colorCommand(int count)
+void Form1::colourCommand(int count)
 {
-    QAction* upper = count == 5 ? mocEasy : count == 6 ? mocNorm : count == 7 ? mocHard : nullptr;
+    QAction* upper = count == 5 ? easyItem : count == 6 ? normalItem : count == 7 ? hardItem : nullptr;
     if (upper && upper->isChecked()) return;
-    for (QAction* item : {mocEasy, mocNorm, mocHard}) item->setChecked(item == upper);
-    for (int n = 3; n <= 7; ++n) moccN[static_cast<std::size_t>(n - 3)]->setChecked(n == count);
-    game_.colCount = count;
+    for (QAction* item : {easyItem, normalItem, hardItem}) item->setChecked(item == upper);
+    for (int n = 3; n <= 7; ++n) customColourItems[static_cast<std::size_t>(n - 3)]->setChecked(n == count);
+    game_->setColourCount(count);
 }
 
 void Form1::pictureCommand(int mode)
 {
-    QAction* own = mop[static_cast<std::size_t>(mode - 1)];
+    QAction* own = pictureItems[static_cast<std::size_t>(mode - 1)];
     if (own->isChecked()) return;
-    for (QAction* item : mop) item->setChecked(item == own);
-    pictMode_ = mode;
+    for (QAction* item : pictureItems) item->setChecked(item == own);
+    pictureMode_ = mode;
+    drawing_->setPictureMode(mode);
 }
 
 void Form1::russianCommand()
 {
-    if (molRus->isChecked()) return;
-    molRus->setChecked(true);
-    molEng->setChecked(false);
-    lngOfs_ = 0;
-    SetLang();
+    if (russianItem->isChecked()) return;
+    russianItem->setChecked(true);
+    englishItem->setChecked(false);
+    host_->setLanguageOffset(0);
+    applyLanguage();
 }
 
 void Form1::englishCommand()
 {
-    if (molEng->isChecked()) return;
-    molRus->setChecked(false);
-    molEng->setChecked(true);
-    lngOfs_ = kEnglishOffset;
-    SetLang();
+    if (englishItem->isChecked()) return;
+    russianItem->setChecked(false);
+    englishItem->setChecked(true);
+    host_->setLanguageOffset(core::kEnglishOffset);
+    applyLanguage();
 }
 
-void Form1::SetLang()
+void Form1::applyLanguage()
 {
-    mGame->setTitle(text(101));
-    mOptions->setTitle(text(102));
-    mHelp->setTitle(text(103));
-    showStartStop(game_.running());
-    mgPause->setText(text(core::kTextPause));
-    Label2->setText(lastCharacters(text(core::kTextPause), 5));
-    mgExit->setText(text(107));
-    mgTabRec->setText(text(128));
-    moColors->setTitle(text(108));
-    moPict->setTitle(text(109));
-    mhIndex->setText(text(110));
-    mhAbout->setText(text(111));
-    mocEasy->setText(text(112));
-    mocNorm->setText(text(113));
-    mocHard->setText(text(114));
-    mocc->setTitle(text(115));
-    for (int i = 0; i < 10; ++i) mop[static_cast<std::size_t>(i)]->setText(text(116 + i));
-    moLanguage->setTitle(text(130));
-    Label3->setText(text(126));
-    Label3->adjustSize();
-    Label5->setText(text(127));
-    Label5->adjustSize();
+    gameMenu->setTitle(caption(core::kTextGameMenu));
+    optionsMenu->setTitle(caption(core::kTextOptionsMenu));
+    helpMenu->setTitle(caption(core::kTextHelpMenu));
+    showStartStop(game_->isRunning());
+    pauseItem->setText(caption(core::kTextPause));
+    pauseLabel->setText(lastCharacters(caption(core::kTextPause), 5));
+    exitItem->setText(caption(core::kTextExit));
+    recordsItem->setText(caption(core::kTextRecords));
+    coloursMenu->setTitle(caption(core::kTextColoursMenu));
+    pictureMenu->setTitle(caption(core::kTextPictureMenu));
+    indexItem->setText(caption(core::kTextIndex));
+    aboutItem->setText(caption(core::kTextAbout));
+    easyItem->setText(caption(core::kTextEasy));
+    normalItem->setText(caption(core::kTextNormal));
+    hardItem->setText(caption(core::kTextHard));
+    customColoursMenu->setTitle(caption(core::kTextCustomColours));
+    for (int i = 0; i < 10; ++i) pictureItems[static_cast<std::size_t>(i)]->setText(caption(core::kTextPictureNone + i));
+    languageMenu->setTitle(caption(core::kTextLanguageMenu));
+    scoreCaption->setText(caption(core::kTextScore));
+    scoreCaption->adjustSize();
+    speedCaption->setText(caption(core::kTextSpeed));
+    speedCaption->adjustSize();
     nameForAssistiveTechnology();
-    const QRect speed = lngOfs_ == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
-    Speed->setGeometry(speed);
+    const QRect speed = host_->languageOffset() == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
+    speedLabel->setGeometry(speed);
 }
 
 void Form1::nameForAssistiveTechnology()
 {
-    const bool russian = lngOfs_ == 0;
-    Picture1->setAccessibleName(russian ? QStringLiteral("Игровое поле") : QStringLiteral("Playfield"));
-    Label4->setAccessibleName(russian ? QStringLiteral("Следующая фигура") : QStringLiteral("Next piece"));
-    MyPoint->setAccessibleName(russian ? QStringLiteral("Очки") : QStringLiteral("Score"));
+    const bool russian = host_->languageOffset() == 0;
+    playfield->setAccessibleName(russian ? QStringLiteral("Игровое поле") : QStringLiteral("Playfield"));
+    previewFrame->setAccessibleName(russian ? QStringLiteral("Следующая фигура") : QStringLiteral("Next piece"));
+    scoreLabel->setAccessibleName(russian ? QStringLiteral("Очки") : QStringLiteral("Score"));
 }
 
-void Form1::SetSettings(int lng1, int col1, int pict1)
+void Form1::applyChoices(int language, int colours, int picture)
 {
-    lngOfs_ = lng1;
-    pictMode_ = pict1;
-    game_.colCount = col1;
-    if (lng1 == 0)
+    host_->setLanguageOffset(language);
+    pictureMode_ = picture;
+    game_->setColourCount(colours);
+    if (language == 0)
         russianCommand();
     else
         englishCommand();
-    colorCommand(col1 >= 3 && col1 <= 7 ? col1 : 5);
-    pictureCommand(pict1 >= 1 && pict1 <= 10 ? pict1 : kPictColors);
+    colourCommand(colours >= 3 && colours <= 7 ? colours : 5);
+    pictureCommand(picture >= 1 && picture <= 10 ? picture : kPictureColours);
 }
 
 void Form1::recordsCommand()
 {
-    if (ended_) return;
+    if (host_->ended()) return;
     QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Эта функция ещё разрабатывается! Обратитесь к автору."),
                     QMessageBox::Ok, this);
     box.exec();
-    giveFocusBack();
+    host_->giveFocusBack();
 }
 
 void Form1::aboutCommand()
 {
-    if (ended_) return;
-    if (!about_) about_ = std::make_unique<fAbout>(this);
-    about_->setWindowTitle(text(111).mid(1));
+    if (host_->ended()) return;
+    if (!about_) about_ = std::make_unique<AboutWindow>(this);
+    about_->setWindowTitle(caption(core::kTextAbout).mid(1));
     about_->exec();
     if (about_->unloaded()) about_.reset();
-    giveFocusBack();
+    host_->giveFocusBack();
 }
 
 void Form1::exitCommand()
 {
-    if (ended_) return;
-    settings::SaveSettings(iniPath_, lngOfs_, game_.colCount, pictMode_);  // reports its own failure
-    game_.RequestEnd();
+    if (host_->ended()) return;
+    settings::saveSettings(iniPath_, host_->languageOffset(), game_->colourCount(), pictureMode_);  // reports its own failure
+    game_->requestEnd();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -353,108 +367,19 @@ void Form1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// ---- view operations -------------------------------------------------------
-
-Sprite& Form1::sprite(core::SpriteRef ref) const { return *Picture1->find(ref); }
-Sprite& Form1::sprite(const std::string& name) const { return *Picture1->find(QString::fromStdString(name)); }
-
-core::SpriteRef Form1::AddBlock(const std::string& name, float left, float top, core::ColorCode code)
+void Form1::showRunning(bool running)
 {
-    const core::SpriteRef ref = Picture1->addSprite(QString::fromStdString(name), {}, {}, nullptr, false);
-    SetObj(sprite(ref), left, top, code);
-    return ref;
-}
-
-void Form1::SetObj(Sprite& target, float objLeft, float objTop, core::ColorCode objColor)
-{
-    target.color = colorOf(objColor);
-    const bool none = mop[kPictNone - 1]->isChecked();
-    const bool colors = mop[kPictColors - 1]->isChecked();
-    target.picture = nullptr;
-    if (!none && !colors) {
-        for (int mode = kPictArrow; mode <= kPictTreug; ++mode)
-            if (mop[static_cast<std::size_t>(mode - 1)]->isChecked()) target.picture = pictures_.forMode(mode);
-    } else if (colors) {
-        target.picture = pictures_.forColor(objColor);
-    }
-    target.border = none;
-    target.rect = {objLeft, objTop, static_cast<float>(core::kCellTwips), static_cast<float>(core::kCellTwips)};
-}
-
-void Form1::PaintBlock(core::SpriteRef ref, core::ColorCode code)
-{
-    Sprite& target = sprite(ref);
-    target.color = colorOf(code);
-    if (mop[kPictColors - 1]->isChecked() && core::isColorCode(code)) target.picture = pictures_.forColor(code);
-}
-
-core::Rect Form1::BlockRect(core::SpriteRef ref) const { return sprite(ref).rect; }
-core::Rect Form1::BlockRect(const std::string& name) const { return sprite(name).rect; }
-void Form1::SetBlockRect(core::SpriteRef ref, const core::Rect& rect) { sprite(ref).rect = rect; }
-void Form1::SetBlockRect(const std::string& name, const core::Rect& rect) { sprite(name).rect = rect; }
-void Form1::RemoveBlock(const std::string& name) { Picture1->remove(QString::fromStdString(name)); }
-void Form1::ClearBlocks() { Picture1->removeByPrefix(QStringLiteral("lb")); }
-void Form1::RefreshField() { Picture1->refresh(); }
-
-void Form1::ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom)
-{
-    const std::array<core::ColorCode, 3> codes{top, middle, bottom};
-    for (std::size_t i = 0; i < pre.size(); ++i) {
-        QPalette palette = pre[i]->palette();
-        palette.setColor(QPalette::Window, colorOf(codes[i]));
-        pre[i]->setPalette(palette);
-    }
-}
-
-void Form1::ShowScore(const std::string& score)
-{
-    MyPoint->setText(QString::fromStdString(score));
-    announceScore(MyPoint);
-}
-void Form1::ShowSpeed(const std::string& speed) { Speed->setText(QString::fromStdString(speed)); }
-
-void Form1::SetRunning(bool running)
-{
-    if (!running) mgPause->setEnabled(false);
-    Label2->setEnabled(running);
+    if (!running) pauseItem->setEnabled(false);
+    pauseLabel->setEnabled(running);
     showStartStop(running);
 }
 
 void Form1::showStartStop(bool running)
 {
     // The label drops the access key's "&": "&Стоп" -> "Стоп", "&Start" -> "Start".
-    const QString caption = text(running ? core::kTextStop : core::kTextStart);
-    mgStart->setText(caption);
-    Label1->setText(lastCharacters(caption, running ? 4 : 5));
-}
-
-void Form1::Notify(const std::string& message)
-{
-    QMessageBox box(QMessageBox::NoIcon, kCaption, QString::fromStdString(message), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    giveFocusBack();
-}
-
-void Form1::Beep() { QApplication::beep(); }
-void Form1::PumpEvents(double maxSeconds) { pump_.pump(maxSeconds); }
-double Form1::Clock() { return pump_.clock(); }
-std::string Form1::Text(int russianId) const { return text(russianId).toStdString(); }
-QString Form1::text(int russianId) const { return tableText(russianId + lngOfs_); }
-
-void Form1::EndProgram()
-{
-    if (ended_) return;
-    ended_ = true;
-    emit programEnded();
-}
-
-void Form1::giveFocusBack()
-{
-    // Without a window manager nothing re-activates the window after a box closes.
-    if (ended_) return;
-    activateWindow();
-    Picture1->setFocus(Qt::OtherFocusReason);
+    const QString startStop = caption(running ? core::kTextStop : core::kTextStart);
+    startItem->setText(startStop);
+    startLabel->setText(lastCharacters(startStop, running ? 4 : 5));
 }
 
 }  // namespace ui

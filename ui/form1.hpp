@@ -1,7 +1,8 @@
 #pragma once
 // Form1, the main window: the playfield, the preview, the score, the two label
-// buttons and the menu bar. It owns the one Game and carries out the view
-// operations the rules call; the option state lives in the menu's check marks.
+// buttons, the menu bar and their commands. It owns the one Game and the Qt
+// drawing and host the rules reach the window through; the option state
+// lives in the menu's check marks.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -13,8 +14,9 @@
 #include "core/game.hpp"
 #include "core/random.hpp"
 #include "core/view.hpp"
-#include "ui/event_pump.hpp"
 #include "ui/pictures.hpp"
+#include "ui/qt_drawing.hpp"
+#include "ui/qt_host.hpp"
 
 class QAction;
 class QLabel;
@@ -25,87 +27,66 @@ namespace ui {
 class LabelButton;
 class ScoreLabel;
 class Playfield;
-class fAbout;
-struct Sprite;
+class AboutWindow;
 
-class Form1 final : public QMainWindow, public core::PlayfieldView {
+class Form1 final : public QMainWindow {
     Q_OBJECT
 
 public:
-    Form1(EventPump& pump, std::filesystem::path iniPath, QWidget* parent = nullptr);
+    Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent = nullptr);
     ~Form1() override;
 
-    core::Game& game() { return game_; }
-    int lngOfs() const { return lngOfs_; }
-    int pictMode() const { return pictMode_; }
+    core::Game& game() { return *game_; }
+    QtDrawing& drawing() { return *drawing_; }
+    int languageOffset() const { return host_->languageOffset(); }
+    int pictureMode() const { return pictureMode_; }
 
     // Commands, as the menu, the labels and the settings run them.
     void startCommand();
     void pauseCommand();
     void gameMenuOpened();
     void optionsMenuOpened();
-    void colorCommand(int count);   // 3..7; 5, 6, 7 are the Easy, Norm and Hard items
+    void colourCommand(int count);   // 3..7; 5, 6, 7 are the Easy, Norm and Hard items
     void pictureCommand(int mode);  // 1..10
     void russianCommand();
     void englishCommand();
     void recordsCommand();
     void aboutCommand();
     void exitCommand();
-    void SetLang();
-    void SetSettings(int lng1, int col1, int pict1);
+    void applyLanguage();
+    void applyChoices(int language, int colours, int picture);
 
-    // The view operations of the rules.
-    core::SpriteRef AddBlock(const std::string& name, float left, float top, core::ColorCode code) override;
-    void PaintBlock(core::SpriteRef sprite, core::ColorCode code) override;
-    core::Rect BlockRect(core::SpriteRef sprite) const override;
-    core::Rect BlockRect(const std::string& name) const override;
-    void SetBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
-    void SetBlockRect(const std::string& name, const core::Rect& rect) override;
-    void RemoveBlock(const std::string& name) override;
-    void ClearBlocks() override;
-    void RefreshField() override;
-    void ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom) override;
-    void ShowScore(const std::string& text) override;
-    void ShowSpeed(const std::string& text) override;
-    void SetRunning(bool running) override;
-    void Notify(const std::string& text) override;
-    void Beep() override;
-    void PumpEvents(double maxSeconds) override;
-    double Clock() override;
-    std::string Text(int russianId) const override;
-    void EndProgram() override;
+    // Controls, named for their roles; their Qt object names are the designed ones.
+    Playfield* playfield = nullptr;
+    QLabel* previewFrame = nullptr;
+    std::array<QLabel*, 3> previewCells{};
+    LabelButton* startLabel = nullptr;
+    LabelButton* pauseLabel = nullptr;
+    ScoreLabel* scoreLabel = nullptr;
+    QLabel* scoreCaption = nullptr;
+    QLabel* speedCaption = nullptr;
+    QLabel* speedLabel = nullptr;
 
-    // Controls, by their designed names.
-    Playfield* Picture1 = nullptr;
-    QLabel* Label4 = nullptr;
-    std::array<QLabel*, 3> pre{};
-    LabelButton* Label1 = nullptr;
-    LabelButton* Label2 = nullptr;
-    ScoreLabel* MyPoint = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Speed = nullptr;
-
-    QMenu* mGame = nullptr;
-    QAction* mgStart = nullptr;
-    QAction* mgPause = nullptr;
-    QAction* mgTabRec = nullptr;
-    QAction* mgExit = nullptr;
-    QMenu* mOptions = nullptr;
-    QMenu* moColors = nullptr;
-    QAction* mocEasy = nullptr;
-    QAction* mocNorm = nullptr;
-    QAction* mocHard = nullptr;
-    QMenu* mocc = nullptr;
-    std::array<QAction*, 5> moccN{};  // mocc3 .. mocc7
-    QMenu* moPict = nullptr;
-    std::array<QAction*, 10> mop{};  // mopNone, mopColors, mopArrow .. mopTreug
-    QMenu* moLanguage = nullptr;
-    QAction* molRus = nullptr;
-    QAction* molEng = nullptr;
-    QMenu* mHelp = nullptr;
-    QAction* mhIndex = nullptr;
-    QAction* mhAbout = nullptr;
+    QMenu* gameMenu = nullptr;
+    QAction* startItem = nullptr;
+    QAction* pauseItem = nullptr;
+    QAction* recordsItem = nullptr;
+    QAction* exitItem = nullptr;
+    QMenu* optionsMenu = nullptr;
+    QMenu* coloursMenu = nullptr;
+    QAction* easyItem = nullptr;
+    QAction* normalItem = nullptr;
+    QAction* hardItem = nullptr;
+    QMenu* customColoursMenu = nullptr;
+    std::array<QAction*, 5> customColourItems{};  // mocc3 .. mocc7
+    QMenu* pictureMenu = nullptr;
+    std::array<QAction*, 10> pictureItems{};  // mopNone, mopColors, mopArrow .. mopTreug
+    QMenu* languageMenu = nullptr;
+    QAction* russianItem = nullptr;
+    QAction* englishItem = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* indexItem = nullptr;
+    QAction* aboutItem = nullptr;
 
 signals:
     // The program is to end now; the application leaves its event loop.
@@ -117,24 +98,22 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void Load();
-    void SetObj(Sprite& sprite, float objLeft, float objTop, core::ColorCode objColor);
+    void restoreChoices();
+    void showRunning(bool running);
     void showStartStop(bool running);
     void nameForAssistiveTechnology();  // in the current language
-    QString text(int russianId) const;
-    Sprite& sprite(core::SpriteRef ref) const;
-    Sprite& sprite(const std::string& name) const;
-    void giveFocusBack();
+    QString caption(int russianId) const { return host_->caption(russianId); }
 
-    EventPump& pump_;
+    core::Time& time_;
     std::filesystem::path iniPath_;
     core::StdRandom random_;
-    core::Game game_;
     Pictures pictures_;
-    std::unique_ptr<fAbout> about_;
-    int lngOfs_ = 0;
-    int pictMode_ = kPictColors;
-    bool ended_ = false;
+    // Made once the controls they reach are there.
+    std::unique_ptr<QtHost> host_;
+    std::unique_ptr<QtDrawing> drawing_;
+    std::unique_ptr<core::Game> game_;
+    std::unique_ptr<AboutWindow> about_;
+    int pictureMode_ = kPictureColours;
 };
 
 }  // namespace ui

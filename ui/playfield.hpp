@@ -1,5 +1,5 @@
 #pragma once
-// Picture1, the playfield: the starfield background and the block sprites.
+// playfield, the playfield: the starfield background and the block sprites.
 //
 // Sprites are records drawn by one custom-painted widget rather than child
 // widgets: lighter to repaint ten times a row, and crisp at any pixel ratio.

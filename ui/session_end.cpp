@@ -21,7 +21,7 @@ extern "C" void onEndSignal(int)
     const int saved = errno;
     const char byte = 1;
     // Non-blocking: a full pipe already holds a request, so a lost byte loses nothing.
-    static_cast<void>(::write(signalPipe[1], &byte, 1));
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     errno = saved;
 }
 

@@ -16,16 +16,16 @@ class ClearingTest : public GameTest {
 protected:
     void load(const Picture& rows)
     {
-        game.well.reset();
-        game.game = -1;
+        Access::well(game).reset();
+        Access::running(game) = true;
         putPicture(game, view, rows);
     }
 
     // One clearing pass as the game loop runs it.
     void pass()
     {
-        game.klip = 0;
-        game.udal();
+        Access::removedLastPass(game) = 0;
+        game.clearingPass();
     }
 
     std::vector<std::string> after(std::string_view prefix) const
@@ -54,9 +54,9 @@ TEST_P(PassTest, ClearsEveryRunAndPacksTheWellDown)
     pass();
 
     EXPECT_EQ(pictureOf(game, static_cast<int>(c.after.size())), c.after);
-    EXPECT_EQ(game.klip, c.removed);
+    EXPECT_EQ(game.removedLastPass(), c.removed);
     EXPECT_EQ(view.removals(), c.removed);
-    EXPECT_EQ(game.och, c.points);
+    EXPECT_EQ(game.score(), c.points);
     EXPECT_EQ(view.beeps(), c.removed > 0 ? 1 : 0);
     if (c.removed == 0) {
         EXPECT_TRUE(view.log().empty()) << "a pass that finds no run shows nothing";
@@ -100,28 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClearingTest, TheFloorIsNeverPartOfARun)
 {
     load({"A.....", "AA...."});
-    for (int column = 1; column <= core::kColumns; ++column) game.well.cellColor[column][core::kFloorRow] = codeOf('A');
+    for (int column = 1; column <= core::kColumns; ++column) Access::well(game).cellColour[column][core::kFloorRow] = codeOf('A');
     pass();
     EXPECT_TRUE(view.log().empty());
-    EXPECT_EQ(game.klip, 0);
+    EXPECT_EQ(game.removedLastPass(), 0);
 }
 
 TEST_F(ClearingTest, NoPassWithoutAGame)
 {
     load({"AAA..."});
-    game.game = 0;
-    game.klip = 5;
-    game.udal();
+    Access::running(game) = false;
+    Access::removedLastPass(game) = 5;
+    game.clearingPass();
     EXPECT_TRUE(view.log().empty());
-    EXPECT_EQ(game.klip, 5);
+    EXPECT_EQ(game.removedLastPass(), 5);
     EXPECT_EQ(pictureOf(game, 1), Picture{"AAA..."});
 }
 
 TEST_F(ClearingTest, ShrinksInFiveStepsRedrawingBeforeEachBlockThenRemoves)
 {
     load({"A.....", "A.....", "A....."});
-    const std::array<std::string, 3> names{game.well.cellName[1][10], game.well.cellName[1][11],
-                                           game.well.cellName[1][12]};
+    const std::array<std::string, 3> names{game.well().cellName[1][10], game.well().cellName[1][11],
+                                           game.well().cellName[1][12]};
     pass();
 
     std::vector<std::string> expected;
@@ -148,9 +148,9 @@ TEST_F(ClearingTest, ShrinksInFiveStepsRedrawingBeforeEachBlockThenRemoves)
 TEST_F(ClearingTest, ShrinksTheMarkedBlocksRowByRow)
 {
     load({"..A...", "..A...", "AAA..."});
-    const std::vector<std::string> order{game.well.cellName[3][10], game.well.cellName[3][11],
-                                         game.well.cellName[1][12], game.well.cellName[2][12],
-                                         game.well.cellName[3][12]};
+    const std::vector<std::string> order{game.well().cellName[3][10], game.well().cellName[3][11],
+                                         game.well().cellName[1][12], game.well().cellName[2][12],
+                                         game.well().cellName[3][12]};
     pass();
     std::vector<std::string> firstStep;
     for (const std::string& entry : view.log())
@@ -161,7 +161,7 @@ TEST_F(ClearingTest, ShrinksTheMarkedBlocksRowByRow)
 TEST_F(ClearingTest, BlocksOverAGapFallTogetherInFiveStepsOfOneHundredTwips)
 {
     load({"B.....", "C.....", "AAA...", "DEF...", "EFD..."});
-    const std::string b = game.well.cellName[1][8], c = game.well.cellName[1][9];
+    const std::string b = game.well().cellName[1][8], c = game.well().cellName[1][9];
     pass();
 
     std::vector<std::string> expected;
@@ -179,22 +179,22 @@ TEST_F(ClearingTest, BlocksOverAGapFallTogetherInFiveStepsOfOneHundredTwips)
 TEST_F(ClearingTest, AGapTwoRowsTallTakesTwoCollapsePasses)
 {
     load({"B.....", "AAA...", "CCC...", "DED..."});
-    const std::string b = game.well.cellName[1][9];
-    std::vector<std::array<core::ColorCode, 3>> column;  // rows 9 to 11 of column 1 at each redraw
+    const std::string b = game.well().cellName[1][9];
+    std::vector<std::array<core::ColourCode, 3>> column;  // rows 9 to 11 of column 1 at each redraw
     std::vector<float> tops;
     view.setObserver([&](std::string_view op) {
         if (op != "RefreshField" || view.removals() == 0) return;
-        column.push_back({game.well.cellColor[1][9], game.well.cellColor[1][10], game.well.cellColor[1][11]});
+        column.push_back({game.well().cellColour[1][9], game.well().cellColour[1][10], game.well().cellColour[1][11]});
         tops.push_back(view.find(b)->rect.top);
     });
     pass();
 
     ASSERT_EQ(column.size(), 10u);
-    const core::ColorCode blue = codeOf('B');
-    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(column[k], (std::array<core::ColorCode, 3>{blue, 0, 0}));
-    for (std::size_t k = 5; k < 10; ++k) EXPECT_EQ(column[k], (std::array<core::ColorCode, 3>{0, blue, 0}));
+    const core::ColourCode blue = codeOf('B');
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(column[k], (std::array<core::ColourCode, 3>{blue, 0, 0}));
+    for (std::size_t k = 5; k < 10; ++k) EXPECT_EQ(column[k], (std::array<core::ColourCode, 3>{0, blue, 0}));
     for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(tops[k], 4000.f + 100.f * static_cast<float>(k + 1));
-    EXPECT_EQ(game.well.cellName[1][11], b);
+    EXPECT_EQ(game.well().cellName[1][11], b);
 }
 
 struct ScoreCase {
@@ -211,9 +211,9 @@ TEST_P(ScoreTest, AddsThePointsAndShowsTheScoreAndTheSpeed)
 {
     const ScoreCase& c = GetParam();
     load(c.well);
-    game.och = c.before;
+    Access::score(game) = c.before;
     pass();
-    EXPECT_EQ(game.och, c.after);
+    EXPECT_EQ(game.score(), c.after);
     EXPECT_EQ(view.score(), c.label);
     EXPECT_EQ(view.speed(), c.speed);
     EXPECT_EQ(view.count("ShowSpeed"), c.speed.empty() ? 0 : 1);
@@ -248,10 +248,10 @@ TEST_F(GameTest, AFallThatMakesARunIsClearedByTheNextPassOfTheChain)
     view.atFallStep(2, 1, 1, [&] {
         chain = pieceLog(1);
         settled = pictureOf(game, 4);
-        klipAfterChain = game.klip;
-        game.StartCommand();  // enough
+        klipAfterChain = game.removedLastPass();
+        game.startCommand();  // enough
     });
-    game.StartCommand();
+    game.startCommand();
 
     std::vector<std::string> scores;
     for (const std::string& entry : chain)

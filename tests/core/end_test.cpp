@@ -19,20 +19,20 @@ namespace {
 
 // What the rules hold when the end is asked for; none of it may change after.
 struct GameState {
-    decltype(core::Well::cellColor) cellColor;
+    decltype(core::Well::cellColour) cellColour;
     decltype(core::Well::cellName) cellName;
-    std::array<core::ColorCode, 3> pieceColor;
-    std::array<std::string, 3> pieceName;
-    std::int16_t clm1, rd1;
-    std::int32_t nameid, och;
-    std::int16_t klip;
+    std::array<core::ColourCode, 3> pieceColours;
+    std::array<std::string, 3> pieceNames;
+    std::int16_t pieceColumn, pieceBottomRow;
+    std::int32_t spritesNamed, score;
+    std::int16_t removedLastPass;
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 GameState stateOf(const core::Game& game)
 {
-    return {game.well.cellColor, game.well.cellName, game.pieceColor, game.pieceName, game.clm1,
-            game.rd1,            game.nameid,         game.och,        game.klip};
+    return {game.well().cellColour, game.well().cellName, game.piece().colours, game.piece().names, game.piece().column,
+            game.piece().bottomRow,            game.spritesNamed(),         game.score(),        game.removedLastPass()};
 }
 
 class EndTest;
@@ -64,7 +64,7 @@ public:
     void start()
     {
         ++depth;
-        game.StartCommand();
+        game.startCommand();
         --depth;
     }
     void stopAndStartAgain()
@@ -72,8 +72,8 @@ public:
         start();  // Stop
         start();  // a new game inside the stopped one's wait
     }
-    void escape() { endBy([this] { game.KeyDown(kKeyEscape); }); }
-    void close() { endBy([this] { game.RequestEnd(); }); }
+    void escape() { endBy([this] { game.keyDown(kKeyEscape); }); }
+    void close() { endBy([this] { game.requestEnd(); }); }
 
     int depth = 0;
     std::optional<GameState> atEnd;
@@ -108,12 +108,12 @@ TEST_P(EndTest, NothingRunsAfterTheEnd)
 
     // Whatever the window still delivers on its way out (a close after Exit,
     // a stray key or click) does nothing, and the program is not told again.
-    for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.KeyDown(key);
-    game.StartCommand();
-    game.PauseCommand();
-    game.ClickBackground();
-    game.FocusLost();
-    game.RequestEnd();
+    for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.keyDown(key);
+    game.startCommand();
+    game.pauseCommand();
+    game.clickBackground();
+    game.focusLost();
+    game.requestEnd();
     EXPECT_EQ(view.callsAfterEnd(), 0);
     EXPECT_EQ(view.endProgramCalls(), 1);
     EXPECT_TRUE(stateOf(game) == *atEnd);
@@ -130,7 +130,7 @@ std::vector<EndCase> endCases()
         EndCase{"EscapeAfterAMoveInTheSameWait",
                 [](EndTest& t) {
                     t.view.atFallStep(1, 5, 2, [&t] {
-                        t.game.KeyDown(kKeyLeft);
+                        t.game.keyDown(kKeyLeft);
                         t.escape();
                     });
                 },
@@ -138,14 +138,14 @@ std::vector<EndCase> endCases()
                 {}},
         EndCase{"EscapeInTheNextPieceAfterAFastDrop",
                 [](EndTest& t) {
-                    t.view.atFallStep(1, 1, 1, [&t] { t.game.KeyDown(kKeyDown); });
+                    t.view.atFallStep(1, 1, 1, [&t] { t.game.keyDown(kKeyDown); });
                     t.view.atFallStep(2, 1, 1, [&t] { t.escape(); });
                 },
                 1,
                 {}},
         EndCase{"CloseInsideThePauseBox",
                 [](EndTest& t) {
-                    t.view.atFallStep(1, 2, 5, [&t] { t.game.KeyDown(kKeySpace); });
+                    t.view.atFallStep(1, 2, 5, [&t] { t.game.keyDown(kKeySpace); });
                     t.view.atNotify(1, [&t] { t.close(); });
                 },
                 1,
@@ -178,7 +178,7 @@ std::vector<EndCase> endCases()
         EndCase{"CloseInsideThePauseBoxOfANestedGame",
                 [](EndTest& t) {
                     t.view.atFallStep(1, 2, 1, [&t] { t.stopAndStartAgain(); });
-                    t.view.atFallStep(2, 1, 3, [&t] { t.game.KeyDown(kKeySpace); });
+                    t.view.atFallStep(2, 1, 3, [&t] { t.game.keyDown(kKeySpace); });
                     t.view.atNotify(1, [&t] { t.close(); });
                 },
                 2,
@@ -198,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndTest, ::testing::ValuesIn(endCases()),
 
 TEST_F(GameTest, EscapeWithoutAGameEndsTheProgramAndDoesNothingElse)
 {
-    game.KeyDown(kKeyEscape);
+    game.keyDown(kKeyEscape);
     EXPECT_EQ(view.log(), std::vector<std::string>{"EndProgram"});
     EXPECT_TRUE(game.endRequested());
-    game.StartCommand();
+    game.startCommand();
     EXPECT_EQ(view.callsAfterEnd(), 0) << "no game starts after the end";
 }
 

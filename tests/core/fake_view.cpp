@@ -33,10 +33,10 @@ const std::map<int, std::string>& strings()
         {core::kTextStop, "&Стоп"},
         {core::kTextPause, "&Пауза"},
         {core::kTextGameOver, "Вот и приплыли!"},
-        {core::kTextStart + 30, "&Start"},
-        {core::kTextStop + 30, "&Stop"},
-        {core::kTextPause + 30, "&Pause"},
-        {core::kTextGameOver + 30, "Game Over!"},
+        {core::kTextStart + core::kEnglishOffset, "&Start"},
+        {core::kTextStop + core::kEnglishOffset, "&Stop"},
+        {core::kTextPause + core::kEnglishOffset, "&Pause"},
+        {core::kTextGameOver + core::kEnglishOffset, "Game Over!"},
     };
     return table;
 }
@@ -45,17 +45,17 @@ const std::map<int, std::string>& strings()
 
 // --- Recording ----------------------------------------------------------------
 
-void FakeView::record(std::string_view op, std::string args) const
+void FakeView::record(std::string_view op, const std::string& args) const
 {
     if (ended_) ++callsAfterEnd_;
     if (logging_) log_.push_back(args.empty() ? std::string(op) : std::string(op) + " " + args);
     if (observer_) observer_(op);
 }
 
-int FakeView::count(std::string_view op) const
+int countOf(const std::vector<std::string>& entries, std::string_view op)
 {
     int n = 0;
-    for (const std::string& entry : log_)
+    for (const std::string& entry : entries)
         if (entry.compare(0, op.size(), op) == 0 && (entry.size() == op.size() || entry[op.size()] == ' ')) ++n;
     return n;
 }
@@ -69,7 +69,7 @@ std::vector<std::string> FakeView::logFrom(std::string_view prefix) const
 
 // --- Sprites ------------------------------------------------------------------
 
-core::SpriteRef FakeView::makeSprite(const std::string& name, float left, float top, core::ColorCode code)
+core::SpriteRef FakeView::makeSprite(const std::string& name, float left, float top, core::ColourCode code)
 {
     if (idByName_.count(name) != 0) faults_.push_back("AddBlock of an existing name " + name);
     const core::SpriteRef ref{nextId_++};
@@ -78,7 +78,7 @@ core::SpriteRef FakeView::makeSprite(const std::string& name, float left, float 
     return ref;
 }
 
-core::SpriteRef FakeView::placeSprite(const std::string& name, float left, float top, core::ColorCode code)
+core::SpriteRef FakeView::placeSprite(const std::string& name, float left, float top, core::ColourCode code)
 {
     return makeSprite(name, left, top, code);
 }
@@ -126,7 +126,7 @@ void FakeView::erase(const std::string& name)
     idByName_.erase(it);
 }
 
-core::SpriteRef FakeView::AddBlock(const std::string& name, float left, float top, core::ColorCode code)
+core::SpriteRef FakeView::addBlock(const std::string& name, float left, float top, core::ColourCode code)
 {
     if (addBlocks_ % 3 == 0) spawnTimes_.push_back(elapsed_);
     ++addBlocks_;
@@ -137,46 +137,46 @@ core::SpriteRef FakeView::AddBlock(const std::string& name, float left, float to
     return ref;
 }
 
-void FakeView::PaintBlock(core::SpriteRef sprite, core::ColorCode code)
+void FakeView::paintBlock(core::SpriteRef sprite, core::ColourCode code)
 {
     if (Sprite* s = lookup(sprite, "PaintBlock")) s->code = code;
     record("PaintBlock", refText(sprite) + " " + std::to_string(code));
 }
 
-core::Rect FakeView::BlockRect(core::SpriteRef sprite) const
+core::Rect FakeView::blockRect(core::SpriteRef sprite) const
 {
     record("BlockRect", refText(sprite));
     const Sprite* s = lookup(sprite, "BlockRect");
     return s ? s->rect : core::Rect{};
 }
 
-core::Rect FakeView::BlockRect(const std::string& name) const
+core::Rect FakeView::blockRect(const std::string& name) const
 {
     record("BlockRect", name);
     const Sprite* s = lookup(name, "BlockRect");
     return s ? s->rect : core::Rect{};
 }
 
-void FakeView::SetBlockRect(core::SpriteRef sprite, const core::Rect& rect)
+void FakeView::setBlockRect(core::SpriteRef sprite, const core::Rect& rect)
 {
     if (Sprite* s = lookup(sprite, "SetBlockRect")) s->rect = rect;
     record("SetBlockRect", refText(sprite) + " " + rectText(rect));
 }
 
-void FakeView::SetBlockRect(const std::string& name, const core::Rect& rect)
+void FakeView::setBlockRect(const std::string& name, const core::Rect& rect)
 {
     if (Sprite* s = lookup(name, "SetBlockRect")) s->rect = rect;
     record("SetBlockRect", name + " " + rectText(rect));
 }
 
-void FakeView::RemoveBlock(const std::string& name)
+void FakeView::removeBlock(const std::string& name)
 {
     if (lookup(name, "RemoveBlock")) erase(name);
     ++removals_;
     record("RemoveBlock", name);
 }
 
-void FakeView::ClearBlocks()
+void FakeView::clearBlocks()
 {
     // Every sprite here is a block sprite, so all of them go.
     for (const auto& [id, sprite] : sprites_) removedRects_[sprite.name] = sprite.rect;
@@ -185,7 +185,7 @@ void FakeView::ClearBlocks()
     record("ClearBlocks");
 }
 
-void FakeView::RefreshField()
+void FakeView::refreshField()
 {
     ++refreshesSinceSpawn_;
     pumpsSinceRefresh_ = 0;
@@ -194,30 +194,30 @@ void FakeView::RefreshField()
 
 // --- Labels and boxes ---------------------------------------------------------
 
-void FakeView::ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom)
+void FakeView::showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom)
 {
     record("ShowNext", std::to_string(top) + " " + std::to_string(middle) + " " + std::to_string(bottom));
 }
 
-void FakeView::ShowScore(const std::string& text)
+void FakeView::showScore(const std::string& text)
 {
     score_ = text;
     record("ShowScore", text);
 }
 
-void FakeView::ShowSpeed(const std::string& text)
+void FakeView::showSpeed(const std::string& text)
 {
     speed_ = text;
     record("ShowSpeed", text);
 }
 
-void FakeView::SetRunning(bool running)
+void FakeView::setRunning(bool running)
 {
     running_ = running;
     record("SetRunning", running ? "1" : "0");
 }
 
-void FakeView::Notify(const std::string& text)
+void FakeView::notify(const std::string& text)
 {
     notices_.push_back(text);
     record("Notify", text);
@@ -229,13 +229,13 @@ void FakeView::Notify(const std::string& text)
     if (everyNotify_) everyNotify_(text);
 }
 
-void FakeView::Beep()
+void FakeView::beep()
 {
     ++beeps_;
     record("Beep");
 }
 
-std::string FakeView::Text(int russianId) const
+std::string FakeView::text(int russianId) const
 {
     record("Text", std::to_string(russianId));
     const auto it = strings().find(russianId + languageOffset_);
@@ -244,7 +244,7 @@ std::string FakeView::Text(int russianId) const
     return {};
 }
 
-void FakeView::EndProgram()
+void FakeView::endProgram()
 {
     record("EndProgram");
     ended_ = true;
@@ -263,13 +263,13 @@ void FakeView::advance(double seconds)
     while (clock_ >= core::kSecondsPerDay) clock_ -= core::kSecondsPerDay;
 }
 
-double FakeView::Clock()
+double FakeView::clock()
 {
     record("Clock");
     return clock_;
 }
 
-void FakeView::PumpEvents(double maxSeconds)
+void FakeView::pumpEvents(double maxSeconds)
 {
     record("PumpEvents", number(maxSeconds));
     ++pumps_;
@@ -316,15 +316,14 @@ void FakeView::atFallStep(int piece, int fallStep, int subStep, Action action)
 
 void FakeView::atNotify(int box, Action action) { notifyActions_[box] = std::move(action); }
 
-std::vector<float> drawsFor(const std::vector<core::ColorCode>& codes, int colCount)
+std::vector<float> drawsFor(const std::vector<core::ColourCode>& codes, int colourCount)
 {
-    // The middle of the code's slice of [0, 1); with five colours 14 also
-    // takes the slice of 9.
+    // The middle of the code's slot of [0, 1).
+    const core::CodesInPlay inPlay = core::codesInPlay(colourCount);
     std::vector<float> draws;
-    for (const core::ColorCode code : codes) {
-        const int slice = colCount == 5 && code == 14 ? 0 : code - core::kFirstCode;
-        draws.push_back((static_cast<float>(slice) + 0.5f) / static_cast<float>(colCount));
-    }
+    draws.reserve(codes.size());
+    for (const core::ColourCode code : codes)
+        draws.push_back((static_cast<float>(inPlay.slotOf(code)) + 0.5f) / static_cast<float>(colourCount));
     return draws;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// A recording playfield for the rules: it logs every call, keeps the block
-// sprites by name and reference in creation order, owns a fake clock that the
-// waits advance, answers every box at once, and plays a script of inputs at
-// chosen pumps. Whole games run in milliseconds.
+// A recording view for the rules: it logs every call, keeps the block sprites
+// by name and reference in creation order, owns a fake clock that the waits
+// advance, answers every box at once, and plays a script of inputs at chosen
+// pumps. Whole games run in milliseconds.
+//
+// One object plays the drawing, the host and the time: the log shows the
+// calls to all three in the order they came, and the script finds its pumps
+// by the redraws and spawns around them.
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +26,11 @@ struct Sprite {
     core::SpriteRef ref;
     std::string name;
     core::Rect rect;
-    core::ColorCode code = 0;
+    core::ColourCode code = 0;
 };
 
 // Where the game stands at a pump. Sub-steps are counted by the redraws since
-// the last spawn, so within a fall the n-th RefreshField is sub-step n.
+// the last spawn, so within a fall the n-th refreshField is sub-step n.
 struct PumpInfo {
     int pump = 0;           // 1-based over the whole run
     int piece = 0;          // pieces spawned so far (the falling one included)
@@ -35,37 +39,44 @@ struct PumpInfo {
     int pumpInSubStep = 0;  // 1-based
 };
 
-class FakeView final : public core::PlayfieldView {
+// The entries of a call log that are calls of `op`.
+int countOf(const std::vector<std::string>& entries, std::string_view op);
+
+class FakeView final : public core::Drawing, public core::Host, public core::Time {
 public:
     using Action = std::function<void()>;
 
-    // --- PlayfieldView ---
-    core::SpriteRef AddBlock(const std::string& name, float left, float top, core::ColorCode code) override;
-    void PaintBlock(core::SpriteRef sprite, core::ColorCode code) override;
-    core::Rect BlockRect(core::SpriteRef sprite) const override;
-    core::Rect BlockRect(const std::string& name) const override;
-    void SetBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
-    void SetBlockRect(const std::string& name, const core::Rect& rect) override;
-    void RemoveBlock(const std::string& name) override;
-    void ClearBlocks() override;
-    void RefreshField() override;
-    void ShowNext(core::ColorCode top, core::ColorCode middle, core::ColorCode bottom) override;
-    void ShowScore(const std::string& text) override;
-    void ShowSpeed(const std::string& text) override;
-    void SetRunning(bool running) override;
-    void Notify(const std::string& text) override;
-    void Beep() override;
-    void PumpEvents(double maxSeconds) override;
-    double Clock() override;
-    std::string Text(int russianId) const override;
-    void EndProgram() override;
+    // --- Drawing ---
+    core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
+    void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
+    core::Rect blockRect(core::SpriteRef sprite) const override;
+    core::Rect blockRect(const std::string& name) const override;
+    void setBlockRect(core::SpriteRef sprite, const core::Rect& rect) override;
+    void setBlockRect(const std::string& name, const core::Rect& rect) override;
+    void removeBlock(const std::string& name) override;
+    void clearBlocks() override;
+    void refreshField() override;
+    void showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom) override;
+    void showScore(const std::string& text) override;
+    void showSpeed(const std::string& text) override;
+    void setRunning(bool running) override;
+
+    // --- Host ---
+    void notify(const std::string& text) override;
+    void beep() override;
+    std::string text(int russianId) const override;
+    void endProgram() override;
+
+    // --- Time ---
+    void pumpEvents(double maxSeconds) override;
+    double clock() override;
 
     // --- The call log: one entry per call, "Op arg arg ...". Sprites given by
     // reference appear as #id. Switch it off for long runs.
     const std::vector<std::string>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     void setLogging(bool on) { logging_ = on; }
-    int count(std::string_view op) const;  // log entries of that op
+    int count(std::string_view op) const { return countOf(log_, op); }
     // Entries of the log from the first one that starts with `prefix`.
     std::vector<std::string> logFrom(std::string_view prefix) const;
     // Called after every call with the op's name, also with the log off.
@@ -73,7 +84,7 @@ public:
 
     // --- The playfield ---
     // A sprite put there by a test, not logged (setting up a well).
-    core::SpriteRef placeSprite(const std::string& name, float left, float top, core::ColorCode code);
+    core::SpriteRef placeSprite(const std::string& name, float left, float top, core::ColourCode code);
     const Sprite* find(const std::string& name) const;
     const Sprite* find(core::SpriteRef ref) const;
     std::vector<Sprite> sprites() const;  // creation order
@@ -86,7 +97,7 @@ public:
     // --- Labels and boxes ---
     const std::string& score() const { return score_; }
     const std::string& speed() const { return speed_; }
-    std::optional<bool> running() const { return running_; }
+    std::optional<bool> isRunning() const { return running_; }
     const std::vector<std::string>& notices() const { return notices_; }
     int beeps() const { return beeps_; }
     int removals() const { return removals_; }
@@ -103,7 +114,7 @@ public:
     void setLateness(double seconds) { lateness_ = seconds; }
     void advance(double seconds);
     double elapsed() const { return elapsed_; }  // total fake time, never restarting
-    // Fake time at every spawn (the first AddBlock of each piece).
+    // Fake time at every spawn (the first addBlock of each piece).
     const std::vector<double>& spawnTimes() const { return spawnTimes_; }
 
     // --- The script ---
@@ -126,11 +137,11 @@ private:
         bool done = false;
     };
 
-    void record(std::string_view op, std::string args = {}) const;
+    void record(std::string_view op, const std::string& args = {}) const;
     Sprite* lookup(core::SpriteRef ref, std::string_view op) const;
     Sprite* lookup(const std::string& name, std::string_view op) const;
     void erase(const std::string& name);
-    core::SpriteRef makeSprite(const std::string& name, float left, float top, core::ColorCode code);
+    core::SpriteRef makeSprite(const std::string& name, float left, float top, core::ColourCode code);
     bool runScript(const PumpInfo& info);
 
     // Sprites by id (ids rise, so this is creation order) and by name.
@@ -171,15 +182,15 @@ private:
 };
 
 // Colour codes to make a scripted generator draw, for a given colour count.
-std::vector<float> drawsFor(const std::vector<core::ColorCode>& codes, int colCount);
+std::vector<float> drawsFor(const std::vector<core::ColourCode>& codes, int colourCount);
 
 // A generator that plays back a list of numbers, round and round, and keeps
 // a trace of draws and seeds.
 class ScriptedRandom final : public core::RandomSource {
 public:
     explicit ScriptedRandom(std::vector<float> values) : values_(std::move(values)) {}
-    void Seed(std::uint32_t seed) override { trace_.push_back("seed " + std::to_string(seed)); }
-    float Next() override
+    void seed(std::uint32_t seed) override { trace_.push_back("seed " + std::to_string(seed)); }
+    float next() override
     {
         trace_.push_back("next");
         const float value = values_[position_ % values_.size()];

@@ -11,10 +11,11 @@
 
 #include "core/game.hpp"
 #include "fake_view.hpp"
+#include "game_access.hpp"
 
 namespace stakari_test {
 
-constexpr core::ColorCode kBlue = 9, kGreen = 10, kCyan = 11, kRed = 12, kMagenta = 13, kYellow = 14;
+constexpr core::ColourCode kBlue = 9, kGreen = 10, kCyan = 11, kRed = 12, kMagenta = 13, kYellow = 14;
 
 using core::kKeyDown;
 using core::kKeyEscape;
@@ -29,20 +30,20 @@ const std::string kPauseBox = "         Пауза ! ";
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() { game.colCount = 7; }
+    GameTest() { game.setColourCount(7); }
 
     // A running game with its first piece just made, outside the game loop;
     // the log starts empty.
     void spawnFirstPiece()
     {
-        game.well.reset();
-        game.game = -1;
-        game.drawNextColors();
-        game.init();
+        Access::well(game).reset();
+        Access::running(game) = true;
+        game.drawNextColours();
+        game.spawnPiece();
         view.clearLog();
     }
 
-    // The calls from piece n's first AddBlock up to the next piece's.
+    // The calls from piece n's first addBlock up to the next piece's.
     std::vector<std::string> pieceLog(int piece) const
     {
         std::vector<std::string> entries;
@@ -56,17 +57,9 @@ protected:
         return entries;
     }
 
-    static int countOf(const std::vector<std::string>& entries, std::string_view op)
-    {
-        int n = 0;
-        for (const std::string& entry : entries)
-            if (entry.compare(0, op.size(), op) == 0 && (entry.size() == op.size() || entry[op.size()] == ' ')) ++n;
-        return n;
-    }
-
     FakeView view;
     ScriptedRandom random{drawsFor({kBlue, kGreen, kCyan}, 7)};
-    core::Game game{view, random};
+    core::Game game{view, view, view, random};
 };
 
 }  // namespace stakari_test

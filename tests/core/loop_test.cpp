@@ -24,8 +24,8 @@ TEST_F(GameTest, StartShowsTheEmptyScoreAndTheFirstPieceDrawnBeforeTheReseed)
 {
     random.play(drawsFor({kBlue, kGreen, kCyan, kRed, kMagenta, kYellow}, 7));
     std::optional<bool> runningInFirstWait;
-    view.atPump(1, [&] { runningInFirstWait = game.running(); });
-    game.StartCommand();
+    view.atPump(1, [&] { runningInFirstWait = game.isRunning(); });
+    game.startCommand();
 
     const std::vector<std::string> start(view.log().begin(), view.log().begin() + 10);
     EXPECT_EQ(start, (std::vector<std::string>{"ShowNext 9 10 11", "SetRunning 1", "ShowScore 000000", "ShowSpeed 1",
@@ -51,21 +51,21 @@ class LanguageTest : public GameTest, public ::testing::WithParamInterface<Langu
 TEST_P(LanguageTest, GameEndsWhenTheEntryIsBlockedAndTheLastPieceStays)
 {
     view.setLanguageOffset(GetParam().offset);
-    int gameDuringBox = 0;
-    view.atNotify(1, [&] { gameDuringBox = game.game; });
-    game.StartCommand();
+    bool runningDuringBox = false;
+    view.atNotify(1, [&] { runningDuringBox = game.isRunning(); });
+    game.startCommand();
 
     EXPECT_EQ(view.notices(), std::vector<std::string>{GetParam().gameOver});
-    EXPECT_EQ(gameDuringBox, -1) << "the box is shown while the game still runs";
+    EXPECT_TRUE(runningDuringBox) << "the box is shown while the game still runs";
     const std::vector<std::string> end(view.log().end() - 3, view.log().end());
     EXPECT_EQ(end, (std::vector<std::string>{"Text 129", "Notify " + GetParam().gameOver, "SetRunning 0"}));
-    EXPECT_FALSE(game.running());
-    EXPECT_EQ(view.running(), false);
+    EXPECT_FALSE(game.isRunning());
+    EXPECT_EQ(view.isRunning(), false);
 
     // The fifth piece failed: its sprites stay in rows 1 to 3, in no grid.
     for (int block = 0; block < 3; ++block) {
         const std::string name = "lbl" + std::to_string(15 - block);
-        EXPECT_EQ(game.pieceName[block], name);
+        EXPECT_EQ(game.piece().names[block], name);
         const Sprite* sprite = view.find(name);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->rect, (core::Rect{1000, core::cellTop(block + 1), 500, 500}));
@@ -82,23 +82,23 @@ TEST_P(LanguageTest, SpaceShowsThePauseBoxAndTheFallGoesOnAfterIt)
         ++pumps[info.piece];
         return false;
     });
-    view.atFallStep(1, 2, 5, [&] { game.KeyDown(kKeySpace); });
-    std::array<int, 2> flagsDuringBox{};
+    view.atFallStep(1, 2, 5, [&] { game.keyDown(kKeySpace); });
+    std::array<bool, 2> flagsDuringBox{};
     view.atNotify(1, [&] {
-        flagsDuringBox = {game.game, game.notPause};
+        flagsDuringBox = {game.isRunning(), game.fastDrop()};
         view.advance(30);  // the player takes a while to press OK
     });
-    game.StartCommand();
+    game.startCommand();
 
     ASSERT_EQ(view.notices().size(), 2u);
     EXPECT_EQ(view.notices()[0], GetParam().pauseBox);
     EXPECT_EQ(codePoints(view.notices()[0]), 17u);
-    EXPECT_EQ(flagsDuringBox, (std::array<int, 2>{-1, 0}));
+    EXPECT_EQ(flagsDuringBox, (std::array<bool, 2>{true, false}));
     // The held wait ends at once after the box; the piece falls on to its place.
     EXPECT_EQ(pumps[1], 90);
     EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
     EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 34.45, 0.01);  // the box's sub-step waited in the box
-    EXPECT_EQ(game.well.cellName[3][12], "lbl1");
+    EXPECT_EQ(game.well().cellName[3][12], "lbl1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest,
@@ -122,15 +122,15 @@ TEST_P(BlockedEntryTest, AnyOccupiedEntryCellEndsTheGame)
     view.atFallStep(1, 1, 1, [&] {
         for (int row = c.filledFrom; row <= 12; ++row) putBlock(game, view, 3, row, row % 2 ? kRed : kMagenta);
     });
-    game.StartCommand();
+    game.startCommand();
 
     EXPECT_EQ(view.spawnTimes().size(), static_cast<std::size_t>(c.pieces));
     EXPECT_EQ(view.notices(), std::vector<std::string>{kGameOver});
     const int landed = c.pieces - 1;
     for (int block = 0; block < 3; ++block)
-        EXPECT_EQ(game.well.cellName[3][c.topRow + block], "lbl" + std::to_string(3 * landed - block));
+        EXPECT_EQ(game.well().cellName[3][c.topRow + block], "lbl" + std::to_string(3 * landed - block));
     // Nothing was overwritten: every block keeps its sprite, only the failed piece is extra.
-    const std::set<std::string> failed(game.pieceName.begin(), game.pieceName.end());
+    const std::set<std::string> failed(game.piece().names.begin(), game.piece().names.end());
     EXPECT_EQ(wellProblems(game, view, besides(failed)), std::vector<std::string>{});
 }
 
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BlockedEntryTest,
 
 TEST_F(GameTest, NextStartClearsTheFieldAndNamesGoOnCounting)
 {
-    game.StartCommand();
+    game.startCommand();
     view.clearLog();
     std::vector<std::string> spritesInFirstWait;
     Picture wellInFirstWait;
@@ -149,7 +149,7 @@ TEST_F(GameTest, NextStartClearsTheFieldAndNamesGoOnCounting)
         for (const Sprite& sprite : view.sprites()) spritesInFirstWait.push_back(sprite.name);
         wellInFirstWait = pictureOf(game, 12);
     });
-    game.StartCommand();
+    game.startCommand();
 
     EXPECT_EQ(spritesInFirstWait, (std::vector<std::string>{"lbl16", "lbl17", "lbl18"}));
     EXPECT_EQ(wellInFirstWait, Picture(12, "......"));
@@ -166,13 +166,13 @@ TEST_F(GameTest, DownDropsThePieceWithoutWaitsButDrawsEverySubStep)
         ++pumps[info.piece];
         return false;
     });
-    view.atFallStep(1, 2, 1, [&] { game.KeyDown(kKeyDown); });
-    game.StartCommand();
+    view.atFallStep(1, 2, 1, [&] { game.keyDown(kKeyDown); });
+    game.startCommand();
 
     EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
     EXPECT_EQ(pumps[1], 12) << "ten waits, then the one the key came in, which runs to its end";
     EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 0.55, 0.001);
-    EXPECT_EQ(game.well.cellName[3][12], "lbl1");
+    EXPECT_EQ(game.well().cellName[3][12], "lbl1");
     // The next piece falls at the normal pace again.
     EXPECT_EQ(pumps[2], 60);
     EXPECT_NEAR(view.spawnTimes()[2] - view.spawnTimes()[1], 3.0, 0.001);
@@ -183,12 +183,12 @@ TEST_F(GameTest, StopDuringAFallEndsTheGameWithinTheFallStep)
     std::size_t stopAt = 0;
     double stoppedAt = 0, boxAt = 0;
     view.atFallStep(1, 3, 5, [&] {
-        game.StartCommand();
+        game.startCommand();
         stopAt = view.log().size();
         stoppedAt = view.elapsed();
     });
     view.atNotify(1, [&] { boxAt = view.elapsed(); });
-    game.StartCommand();
+    game.startCommand();
 
     ASSERT_GT(stopAt, 0u);
     EXPECT_EQ(view.log()[stopAt - 1], "SetRunning 0");
@@ -198,13 +198,13 @@ TEST_F(GameTest, StopDuringAFallEndsTheGameWithinTheFallStep)
     EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
               (std::vector<std::string>{"Notify " + kGameOver, "SetRunning 0"}));
     EXPECT_LT(boxAt - stoppedAt, 0.1);
-    EXPECT_FALSE(game.running());
+    EXPECT_FALSE(game.isRunning());
 
     // The sprites stay where the third fall step left them; the landing is recorded below.
     for (int block = 0; block < 3; ++block) {
         const std::string name = "lbl" + std::to_string(3 - block);
         EXPECT_EQ(view.find(name)->rect, (core::Rect{1000, 1500.f + 500.f * static_cast<float>(block), 500, 500}));
-        EXPECT_EQ(game.well.cellName[3][10 + block], name);
+        EXPECT_EQ(game.well().cellName[3][10 + block], name);
     }
     EXPECT_EQ(pictureOf(game, 3), (Picture{"..A...", "..B...", "..C..."}));
 }
@@ -212,15 +212,15 @@ TEST_F(GameTest, StopDuringAFallEndsTheGameWithinTheFallStep)
 TEST_F(GameTest, StartWhileAStoppedGameUnwindsPlaysANewGameThenTheOldOneEnds)
 {
     view.atFallStep(1, 2, 1, [&] {
-        game.StartCommand();  // Stop
-        game.StartCommand();  // a new game, inside the stopped one's wait
+        game.startCommand();  // Stop
+        game.startCommand();  // a new game, inside the stopped one's wait
     });
-    std::vector<int> gameDuringBoxes;
-    view.onEveryNotify([&](const std::string&) { gameDuringBoxes.push_back(game.game); });
-    game.StartCommand();
+    std::vector<bool> runningDuringBoxes;
+    view.onEveryNotify([&](const std::string&) { runningDuringBoxes.push_back(game.isRunning()); });
+    game.startCommand();
 
     EXPECT_EQ(view.notices(), (std::vector<std::string>{kGameOver, kGameOver}));
-    EXPECT_EQ(gameDuringBoxes, (std::vector<int>{-1, 0})) << "the new game is lost, the old one was stopped";
+    EXPECT_EQ(runningDuringBoxes, (std::vector<bool>{true, false})) << "the new game is lost, the old one was stopped";
     EXPECT_EQ(view.spawnTimes().size(), 6u);  // one piece of the old game, five of the new
 
     const auto& log = view.log();
@@ -232,7 +232,7 @@ TEST_F(GameTest, StartWhileAStoppedGameUnwindsPlaysANewGameThenTheOldOneEnds)
     EXPECT_EQ(countOf(between, "PumpEvents") + countOf(between, "AddBlock"), 0);
     EXPECT_EQ(log.back(), "SetRunning 0");
     EXPECT_EQ(view.faults(), std::vector<std::string>{});
-    EXPECT_FALSE(game.running());
+    EXPECT_FALSE(game.isRunning());
 }
 
 struct IdleInputCase {
@@ -246,56 +246,56 @@ TEST_P(IdleInputTest, DoesNothingWhileNoGameRuns)
 {
     GetParam().input(game);
     EXPECT_TRUE(view.log().empty());
-    EXPECT_EQ(game.notPause, 0);
-    EXPECT_FALSE(game.running());
+    EXPECT_FALSE(game.fastDrop());
+    EXPECT_FALSE(game.isRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, IdleInputTest,
-    ::testing::Values(IdleInputCase{"Up", [](core::Game& g) { g.KeyDown(kKeyUp); }},
-                      IdleInputCase{"Left", [](core::Game& g) { g.KeyDown(kKeyLeft); }},
-                      IdleInputCase{"Right", [](core::Game& g) { g.KeyDown(kKeyRight); }},
-                      IdleInputCase{"Down", [](core::Game& g) { g.KeyDown(kKeyDown); }},
-                      IdleInputCase{"Space", [](core::Game& g) { g.KeyDown(kKeySpace); }},
-                      IdleInputCase{"OtherKey", [](core::Game& g) { g.KeyDown('A'); }},
-                      IdleInputCase{"ClickOnTheBackground", [](core::Game& g) { g.ClickBackground(); }},
+    ::testing::Values(IdleInputCase{"Up", [](core::Game& g) { g.keyDown(kKeyUp); }},
+                      IdleInputCase{"Left", [](core::Game& g) { g.keyDown(kKeyLeft); }},
+                      IdleInputCase{"Right", [](core::Game& g) { g.keyDown(kKeyRight); }},
+                      IdleInputCase{"Down", [](core::Game& g) { g.keyDown(kKeyDown); }},
+                      IdleInputCase{"Space", [](core::Game& g) { g.keyDown(kKeySpace); }},
+                      IdleInputCase{"OtherKey", [](core::Game& g) { g.keyDown('A'); }},
+                      IdleInputCase{"ClickOnTheBackground", [](core::Game& g) { g.clickBackground(); }},
                       IdleInputCase{"Rules", [](core::Game& g) {
-                                        g.init();
-                                        g.Dropping();
-                                        g.MoveDown();
-                                        g.MoveLeft();
-                                        g.MoveRight();
-                                        g.ChangeColor();
-                                        g.udal();
-                                        g.Sleep(1);
+                                        g.spawnPiece();
+                                        g.dropPiece();
+                                        g.moveDown();
+                                        g.moveLeft();
+                                        g.moveRight();
+                                        g.cycleColours();
+                                        g.clearingPass();
+                                        g.wait(1);
                                     }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameTest, ClickOnTheBackgroundPausesARunningGame)
 {
-    view.atFallStep(1, 1, 3, [&] { game.ClickBackground(); });
-    game.StartCommand();
+    view.atFallStep(1, 1, 3, [&] { game.clickBackground(); });
+    game.startCommand();
     EXPECT_EQ(view.notices(), (std::vector<std::string>{kPauseBox, kGameOver}));
 }
 
 TEST_F(GameTest, LosingTheFocusPausesAlsoWithoutAGame)
 {
-    game.FocusLost();
+    game.focusLost();
     EXPECT_EQ(view.notices(), std::vector<std::string>{kPauseBox});
 }
 
 TEST_F(GameTest, KeysAreIgnoredDuringAClearingPassEscapeIncluded)
 {
     spawnFirstPiece();
-    game.rd1 = 6;
-    game.Bloking = 1;
-    const auto colors = game.pieceColor;
-    for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.KeyDown(key);
+    Access::piece(game).bottomRow = 6;
+    Access::clearing(game) = true;
+    const auto colors = game.piece().colours;
+    for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.keyDown(key);
 
     EXPECT_TRUE(view.log().empty());
-    EXPECT_EQ(game.clm1, 3);
-    EXPECT_EQ(game.pieceColor, colors);
-    EXPECT_EQ(game.notPause, 0);
+    EXPECT_EQ(game.piece().column, 3);
+    EXPECT_EQ(game.piece().colours, colors);
+    EXPECT_FALSE(game.fastDrop());
     EXPECT_FALSE(game.endRequested());
 }
 
@@ -312,11 +312,11 @@ TEST_P(WaitTest, LastsItsTimeAlsoAcrossMidnight)
 {
     view.setLateness(0);
     view.setClock(GetParam().start);
-    game.game = -1;
-    game.Sleep(0.05);
+    Access::running(game) = true;
+    game.wait(0.05);
     EXPECT_NEAR(view.elapsed(), 0.05, 1e-9);
     const double day = core::kSecondsPerDay;
-    const double offset = std::fmod(view.Clock() - GetParam().end + 1.5 * day, day) - 0.5 * day;
+    const double offset = std::fmod(view.clock() - GetParam().end + 1.5 * day, day) - 0.5 * day;
     EXPECT_NEAR(offset, 0, 1e-9);
 }
 
@@ -328,16 +328,16 @@ INSTANTIATE_TEST_SUITE_P(Clock, WaitTest,
 TEST_F(GameTest, AFallThatCrossesMidnightKeepsItsPace)
 {
     view.setClock(86399.9);
-    game.StartCommand();
+    game.startCommand();
     EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 4.5, 0.001);
 }
 
 TEST_F(GameTest, WaitReturnsAtOnceWhenDroppingOrWithoutAGame)
 {
-    game.Sleep(0.05);  // no game
-    game.game = -1;
-    game.notPause = 1;
-    game.Sleep(0.05);
+    game.wait(0.05);  // no game
+    Access::running(game) = true;
+    Access::fastDrop(game) = true;
+    game.wait(0.05);
     EXPECT_TRUE(view.log().empty());
     EXPECT_EQ(view.elapsed(), 0);
 }

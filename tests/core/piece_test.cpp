@@ -18,7 +18,7 @@ TEST_F(GameTest, FirstPieceTakesNineHalfSecondStepsIntoRowsTenToTwelveOfColumnTh
     view.setObserver([&](std::string_view op) {
         if (op == "RefreshField" && view.spawnTimes().size() == 1) redraws.push_back(view.elapsed());
     });
-    game.StartCommand();
+    game.startCommand();
 
     ASSERT_EQ(redraws.size(), 90u);
     for (std::size_t k = 0; k < redraws.size(); ++k)
@@ -26,11 +26,11 @@ TEST_F(GameTest, FirstPieceTakesNineHalfSecondStepsIntoRowsTenToTwelveOfColumnTh
     EXPECT_NEAR(view.spawnTimes().at(1) - view.spawnTimes().at(0), 4.5, 1e-9);
 
     const std::array<const char*, 3> names{"lbl3", "lbl2", "lbl1"};  // top, middle, bottom
-    const std::array<core::ColorCode, 3> colors{kBlue, kGreen, kCyan};
+    const std::array<core::ColourCode, 3> colors{kBlue, kGreen, kCyan};
     for (int block = 0; block < 3; ++block) {
         const int row = 10 + block;
-        EXPECT_EQ(game.well.cellColor[3][row], colors[block]);
-        EXPECT_EQ(game.well.cellName[3][row], names[block]);
+        EXPECT_EQ(game.well().cellColour[3][row], colors[block]);
+        EXPECT_EQ(game.well().cellName[3][row], names[block]);
         const Sprite* sprite = view.find(names[block]);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->rect, (core::Rect{1000, core::cellTop(row), 500, 500}));
@@ -39,7 +39,7 @@ TEST_F(GameTest, FirstPieceTakesNineHalfSecondStepsIntoRowsTenToTwelveOfColumnTh
 
 TEST_F(GameTest, EachSubStepMovesTheThreeSpritesFiftyTwipsThenRedrawsAndWaits)
 {
-    game.StartCommand();
+    game.startCommand();
     const auto& log = view.log();
     const auto redraw = std::find(log.begin(), log.end(), "RefreshField");
     ASSERT_GE(redraw - log.begin(), 6);
@@ -54,7 +54,7 @@ TEST_F(GameTest, EachSubStepMovesTheThreeSpritesFiftyTwipsThenRedrawsAndWaits)
 
 TEST_F(GameTest, StackedPiecesFallFewerStepsAndAPieceOverRowFourLandsAtOnce)
 {
-    game.StartCommand();
+    game.startCommand();
     const std::array<int, 4> fallSteps{9, 6, 3, 0};
     const std::array<int, 4> topRows{10, 7, 4, 1};
     for (int piece = 1; piece <= 4; ++piece) {
@@ -62,22 +62,22 @@ TEST_F(GameTest, StackedPiecesFallFewerStepsAndAPieceOverRowFourLandsAtOnce)
         EXPECT_EQ(countOf(pieceLog(piece), "RefreshField"), 10 * fallSteps[piece - 1]);
         EXPECT_EQ(countOf(pieceLog(piece), "PumpEvents"), 10 * fallSteps[piece - 1]);
         for (int block = 0; block < 3; ++block)  // bottom made first, so the top has the highest number
-            EXPECT_EQ(game.well.cellName[3][topRows[piece - 1] + block], "lbl" + std::to_string(3 * piece - block));
+            EXPECT_EQ(game.well().cellName[3][topRows[piece - 1] + block], "lbl" + std::to_string(3 * piece - block));
     }
 }
 
 TEST_F(GameTest, EveryPieceEntersInColumnThreeWhereverTheLastOneWent)
 {
     view.atFallStep(1, 1, 1, [&] {
-        for (int press = 0; press < 2; ++press) game.KeyDown(kKeyLeft);
+        for (int press = 0; press < 2; ++press) game.keyDown(kKeyLeft);
     });
     view.atFallStep(2, 1, 1, [&] {
-        for (int press = 0; press < 3; ++press) game.KeyDown(kKeyRight);
+        for (int press = 0; press < 3; ++press) game.keyDown(kKeyRight);
     });
-    game.StartCommand();
+    game.startCommand();
 
-    EXPECT_EQ(game.well.cellName[1][10], "lbl3");
-    EXPECT_EQ(game.well.cellName[6][10], "lbl6");
+    EXPECT_EQ(game.well().cellName[1][10], "lbl3");
+    EXPECT_EQ(game.well().cellName[6][10], "lbl6");
     int spawned = 0;
     for (const std::string& entry : view.log())
         if (entry.rfind("AddBlock ", 0) == 0) {
@@ -93,7 +93,7 @@ TEST_F(GameTest, EveryPieceEntersInColumnThreeWhereverTheLastOneWent)
 struct SidewaysCase {
     const char* name;
     int column;
-    int rd1;
+    int bottomRow;
     int step;  // -1 left, +1 right
     std::vector<int> neighbourRows;
     int expectedColumn;
@@ -105,13 +105,13 @@ TEST_P(SidewaysTest, MovesWhenTheThreeNeighbourCellsAreFreeAndTheWallIsNotReache
 {
     const SidewaysCase& c = GetParam();
     spawnFirstPiece();
-    game.clm1 = static_cast<std::int16_t>(c.column);
-    game.rd1 = static_cast<std::int16_t>(c.rd1);
+    Access::piece(game).column = static_cast<std::int16_t>(c.column);
+    Access::piece(game).bottomRow = static_cast<std::int16_t>(c.bottomRow);
     for (const int row : c.neighbourRows) putBlock(game, view, c.column + c.step, row, kRed);
 
-    c.step < 0 ? game.MoveLeft() : game.MoveRight();
+    c.step < 0 ? game.moveLeft() : game.moveRight();
 
-    EXPECT_EQ(game.clm1, c.expectedColumn);
+    EXPECT_EQ(game.piece().column, c.expectedColumn);
     if (c.expectedColumn == c.column) {
         EXPECT_TRUE(view.log().empty());
         return;
@@ -152,12 +152,12 @@ TEST_P(LeftDuringFallTest, UsesTheRowTheBottomBlockIsEntering)
     std::array<core::Rect, 3> before{}, after{};
     view.atFallStep(1, 1, 1, [&] { putBlock(game, view, 2, 12, kRed); });
     view.atFallStep(1, c.fallStep, 5, [&] {
-        for (int block = 0; block < 3; ++block) before[block] = view.find(game.tcsp[block])->rect;
-        game.KeyDown(kKeyLeft);
-        for (int block = 0; block < 3; ++block) after[block] = view.find(game.tcsp[block])->rect;
+        for (int block = 0; block < 3; ++block) before[block] = view.find(game.piece().sprites[block])->rect;
+        game.keyDown(kKeyLeft);
+        for (int block = 0; block < 3; ++block) after[block] = view.find(game.piece().sprites[block])->rect;
     });
     view.atFallStep(2, 1, 1, [&] { landed = pictureOf(game, 4); });
-    game.StartCommand();
+    game.startCommand();
 
     EXPECT_EQ(landed, c.landed);
     const bool moved = c.landed[0][1] != '.';
@@ -176,14 +176,14 @@ TEST_F(GameTest, ColourCycleMovesTheColoursDownAndWrapsTheBottomOne)
 {
     spawnFirstPiece();
 
-    game.ChangeColor();
-    EXPECT_EQ(game.pieceColor, (std::array<core::ColorCode, 3>{kCyan, kBlue, kGreen}));
+    game.cycleColours();
+    EXPECT_EQ(game.piece().colours, (std::array<core::ColourCode, 3>{kCyan, kBlue, kGreen}));
     EXPECT_EQ(view.log(), (std::vector<std::string>{"PaintBlock #3 11", "PaintBlock #2 9", "PaintBlock #1 10", "Beep"}));
-    for (int block = 0; block < 3; ++block) EXPECT_EQ(view.find(game.tcsp[block])->code, game.pieceColor[block]);
+    for (int block = 0; block < 3; ++block) EXPECT_EQ(view.find(game.piece().sprites[block])->code, game.piece().colours[block]);
 
-    game.ChangeColor();
-    game.ChangeColor();
-    EXPECT_EQ(game.pieceColor, (std::array<core::ColorCode, 3>{kBlue, kGreen, kCyan}));
+    game.cycleColours();
+    game.cycleColours();
+    EXPECT_EQ(game.piece().colours, (std::array<core::ColourCode, 3>{kBlue, kGreen, kCyan}));
     EXPECT_EQ(view.beeps(), 3);
     EXPECT_EQ(pictureOf(game, 12), Picture(12, "......")) << "the cycle leaves the grids alone";
 }
@@ -191,21 +191,21 @@ TEST_F(GameTest, ColourCycleMovesTheColoursDownAndWrapsTheBottomOne)
 TEST_F(GameTest, ColourCycleDuringTheFallChangesWhatTheLandingRecords)
 {
     Picture landed;
-    view.atFallStep(1, 5, 2, [&] { game.KeyDown(kKeyUp); });
+    view.atFallStep(1, 5, 2, [&] { game.keyDown(kKeyUp); });
     view.atFallStep(2, 1, 1, [&] { landed = pictureOf(game, 3); });
-    game.StartCommand();
+    game.startCommand();
 
     EXPECT_EQ(landed, (Picture{"..C...", "..A...", "..B..."}));
     for (int row = 10; row <= 12; ++row) {
         const std::string name = "lbl" + std::to_string(13 - row);  // names stay in place, colours cycle
-        ASSERT_EQ(game.well.cellName[3][row], name);
-        EXPECT_EQ(view.find(name)->code, game.well.cellColor[3][row]);
+        ASSERT_EQ(game.well().cellName[3][row], name);
+        EXPECT_EQ(view.find(name)->code, game.well().cellColour[3][row]);
     }
 }
 
 struct DrawCase {
-    int colCount;
-    std::set<core::ColorCode> codes;
+    int colourCount;
+    std::set<core::ColourCode> codes;
 };
 
 class ColourDrawTest : public GameTest, public ::testing::WithParamInterface<DrawCase> {};
@@ -213,32 +213,33 @@ class ColourDrawTest : public GameTest, public ::testing::WithParamInterface<Dra
 TEST_P(ColourDrawTest, GivesExactlyTheCodesInPlay)
 {
     const DrawCase& c = GetParam();
-    game.colCount = c.colCount;
+    game.setColourCount(c.colourCount);
     std::vector<float> sweep;
+    sweep.reserve(1002);
     for (int k = 0; k < 1000; ++k) sweep.push_back(static_cast<float>(k) / 1000.f);
     sweep.push_back(std::nextafter(1.f, 0.f));
     sweep.push_back(1.f);  // a generator may give 1.0 itself
     random.play(sweep);
 
-    std::set<core::ColorCode> drawn;
+    std::set<core::ColourCode> drawn;
     for (std::size_t k = 0; k < sweep.size(); k += 3) {
-        game.drawNextColors();
-        drawn.insert(game.nextColor.begin(), game.nextColor.end());
-        EXPECT_EQ(view.log().back(), "ShowNext " + std::to_string(game.nextColor[0]) + " " +
-                                         std::to_string(game.nextColor[1]) + " " + std::to_string(game.nextColor[2]));
+        game.drawNextColours();
+        drawn.insert(game.nextColours().begin(), game.nextColours().end());
+        EXPECT_EQ(view.log().back(), "ShowNext " + std::to_string(game.nextColours()[0]) + " " +
+                                         std::to_string(game.nextColours()[1]) + " " + std::to_string(game.nextColours()[2]));
     }
     EXPECT_EQ(drawn, c.codes);
 
     // 1.0 draws what the numbers just below it draw.
-    EXPECT_EQ(game.nextColor[2], game.nextColor[1]);
-    EXPECT_EQ(game.nextColor[1], static_cast<core::ColorCode>(core::kFirstCode + c.colCount - 1));
+    EXPECT_EQ(game.nextColours()[2], game.nextColours()[1]);
+    EXPECT_EQ(game.nextColours()[1], static_cast<core::ColourCode>(core::kFirstCode + c.colourCount - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ColourDrawTest,
                          ::testing::Values(DrawCase{3, {9, 10, 11}}, DrawCase{4, {9, 10, 11, 12}},
                                            DrawCase{5, {10, 11, 12, 13, 14}}, DrawCase{6, {9, 10, 11, 12, 13, 14}},
                                            DrawCase{7, {9, 10, 11, 12, 13, 14, 15}}),
-                         [](const auto& param) { return std::to_string(param.param.colCount) + "Colours"; });
+                         [](const auto& param) { return std::to_string(param.param.colourCount) + "Colours"; });
 
 }  // namespace
 }  // namespace stakari_test

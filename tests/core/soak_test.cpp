@@ -48,13 +48,6 @@ std::string label(std::int64_t score)
     return digits.substr(digits.size() - 6);
 }
 
-bool inPlay(core::ColorCode code, int colCount)
-{
-    const int first = colCount == 5 ? 10 : 9;
-    const int last = colCount == 5 ? 14 : 8 + colCount;
-    return code >= first && code <= last;
-}
-
 class RandomPlay {
 public:
     explicit RandomPlay(std::uint32_t seed) : rng_(seed)
@@ -85,7 +78,7 @@ private:
     {
         ++depth_;
         deepest_ = std::max(deepest_, depth_);
-        game_.StartCommand();
+        game_.startCommand();
         --depth_;
     }
 
@@ -93,7 +86,7 @@ private:
     // arrived meanwhile. Returns whether any was handled.
     bool pump()
     {
-        if (game_.game == 0) {
+        if (!game_.isRunning()) {
             // A stopped game unwinds: now and then the player starts anew at once.
             if (pieces_ >= kPieces || depth_ >= kMaxDepth || !chance(2)) return false;
             ++nestedGames_;
@@ -124,26 +117,26 @@ private:
     void stop()
     {
         ++stops_;
-        game_.StartCommand();
+        game_.startCommand();
     }
 
     void playEvent()
     {
         const auto r = rng_() % 100;
-        if (r < 28) game_.KeyDown(core::kKeyLeft);
-        else if (r < 56) game_.KeyDown(core::kKeyRight);
-        else if (r < 76) game_.KeyDown(core::kKeyUp);
-        else if (r < 83) game_.KeyDown(core::kKeyDown);
-        else if (r < 86) game_.KeyDown(core::kKeySpace);
-        else if (r < 88) game_.KeyDown('A' + static_cast<int>(rng_() % 26));
-        else if (r < 90) game_.ClickBackground();
-        else if (r < 91) game_.FocusLost();
-        else if (r < 93) game_.PauseCommand();
+        if (r < 28) game_.keyDown(core::kKeyLeft);
+        else if (r < 56) game_.keyDown(core::kKeyRight);
+        else if (r < 76) game_.keyDown(core::kKeyUp);
+        else if (r < 83) game_.keyDown(core::kKeyDown);
+        else if (r < 86) game_.keyDown(core::kKeySpace);
+        else if (r < 88) game_.keyDown('A' + static_cast<int>(rng_() % 26));
+        else if (r < 90) game_.clickBackground();
+        else if (r < 91) game_.focusLost();
+        else if (r < 93) game_.pauseCommand();
         else {
             // Few colours make runs and chains; the counts of many colours still come up.
             constexpr std::array<int, 10> counts{3, 3, 3, 3, 4, 4, 4, 5, 6, 7};
-            game_.colCount = counts[rng_() % counts.size()];
-            colCounts_.insert(game_.colCount);
+            game_.setColourCount(counts[rng_() % counts.size()]);
+            colCounts_.insert(game_.colourCount());
         }
     }
 
@@ -168,13 +161,13 @@ private:
             if (view_.score() != label(expectedScore_))
                 problem("score shows " + view_.score() + ", the passes make " + label(expectedScore_));
         } else if (op == "ShowNext") {
-            for (const core::ColorCode code : game_.nextColor)
-                if (!inPlay(code, game_.colCount))
-                    problem("code " + std::to_string(code) + " drawn with " + std::to_string(game_.colCount) +
+            for (const core::ColourCode code : game_.nextColours())
+                if (!core::codesInPlay(game_.colourCount()).contains(code))
+                    problem("code " + std::to_string(code) + " drawn with " + std::to_string(game_.colourCount()) +
                             " colours");
             // From the spawn of a running game: the last piece has landed and
             // its chain is over (or the game has just begun, on an empty well).
-            if (game_.game != 0) {
+            if (game_.isRunning()) {
                 checkWell({});
                 ++landingsChecked_;
                 if (passesOfLanding_ >= 2) ++chains_;
@@ -184,10 +177,10 @@ private:
         } else if (op == "Notify") {
             ++boxes_;
             // A lost game: the failed piece stays in the entry cells, in no grid.
-            if (view_.notices().back() == kGameOver && game_.game != 0) {
-                checkWell(std::set<std::string>(game_.pieceName.begin(), game_.pieceName.end()));
+            if (view_.notices().back() == kGameOver && game_.isRunning()) {
+                checkWell(std::set<std::string>(game_.piece().names.begin(), game_.piece().names.end()));
                 for (int block = 0; block < 3; ++block) {
-                    const Sprite* sprite = view_.find(game_.pieceName[block]);
+                    const Sprite* sprite = view_.find(game_.piece().names[block]);
                     const core::Rect entry{core::cellLeft(core::kEntryColumn), core::cellTop(block + 1), 500, 500};
                     if (!sprite || !(sprite->rect == entry)) problem("the failed piece is not in its entry cells");
                 }
@@ -199,41 +192,41 @@ private:
     void checkWell(const std::set<std::string>& others)
     {
         for (const std::string& p : wellProblems(game_, view_, besides(others))) problem(p);
-        if (game_.och != expectedScore_)
-            problem("score " + std::to_string(game_.och) + ", the passes make " + std::to_string(expectedScore_));
+        if (game_.score() != expectedScore_)
+            problem("score " + std::to_string(game_.score()) + ", the passes make " + std::to_string(expectedScore_));
     }
 
     // During a fall step: the blocks of the well and the falling piece are
-    // the only sprites, and the piece is in its column, entering row rd1.
+    // the only sprites, and the piece is in its column, entering its bottom row.
     void checkFall()
     {
         ++fallsChecked_;
         std::size_t blocks = 0;
         for (int column = 1; column <= core::kColumns; ++column)
             for (int row = 1; row <= core::kRows; ++row)
-                if (game_.well.cellColor[column][row] != 0) ++blocks;
+                if (game_.well().cellColour[column][row] != 0) ++blocks;
         if (view_.spriteCount() != blocks + 3)
             problem(std::to_string(view_.spriteCount()) + " sprites for " + std::to_string(blocks) +
                     " blocks and a falling piece");
         std::array<core::Rect, 3> rects{};
         for (int block = 0; block < 3; ++block) {
-            const Sprite* sprite = view_.find(game_.tcsp[block]);
-            if (!sprite || sprite->name != game_.pieceName[block] || sprite->code != game_.pieceColor[block]) {
-                problem("the falling piece's sprite " + game_.pieceName[block] + " is missing or wrong");
+            const Sprite* sprite = view_.find(game_.piece().sprites[block]);
+            if (!sprite || sprite->name != game_.piece().names[block] || sprite->code != game_.piece().colours[block]) {
+                problem("the falling piece's sprite " + game_.piece().names[block] + " is missing or wrong");
                 return;
             }
             rects[block] = sprite->rect;
         }
-        const float left = core::cellLeft(game_.clm1);
+        const float left = core::cellLeft(game_.piece().column);
         const float bottom = rects[2].top;
         const bool inColumn = std::all_of(rects.begin(), rects.end(), [&](const core::Rect& r) {
             return r.left == left && r.width == 500 && r.height == 500;
         });
         const bool stacked = rects[1].top == bottom - 500 && rects[0].top == bottom - 1000;
-        const bool entering = bottom > core::cellTop(game_.rd1 - 1) && bottom <= core::cellTop(game_.rd1);
+        const bool entering = bottom > core::cellTop(game_.piece().bottomRow - 1) && bottom <= core::cellTop(game_.piece().bottomRow);
         if (!inColumn || !stacked || !entering)
-            problem("the falling piece is off its column " + std::to_string(game_.clm1) + " or row " +
-                    std::to_string(game_.rd1));
+            problem("the falling piece is off its column " + std::to_string(game_.piece().column) + " or row " +
+                    std::to_string(game_.piece().bottomRow));
     }
 
     void problem(const std::string& what)
@@ -246,7 +239,7 @@ private:
     std::mt19937 rng_;
     FakeView view_;
     core::StdRandom colours_;
-    core::Game game_{view_, colours_};
+    core::Game game_{view_, view_, view_, colours_};
 
     int depth_ = 0;
     int removedInPass_ = 0;

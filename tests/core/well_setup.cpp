@@ -1,5 +1,7 @@
 #include "well_setup.hpp"
 
+#include "game_access.hpp"
+
 #include <array>
 #include <map>
 
@@ -9,18 +11,18 @@ using core::kColumns;
 using core::kFloorRow;
 using core::kRows;
 
-core::ColorCode codeOf(char letter)
+core::ColourCode codeOf(char letter)
 {
-    return letter == '.' ? core::kEmpty : static_cast<core::ColorCode>(core::kFirstCode + (letter - 'A'));
+    return letter == '.' ? core::kEmpty : static_cast<core::ColourCode>(core::kFirstCode + (letter - 'A'));
 }
 
-void putBlock(core::Game& game, FakeView& view, int column, int row, core::ColorCode code)
+void putBlock(core::Game& game, FakeView& view, int column, int row, core::ColourCode code)
 {
     static int made = 0;
     const std::string name = "lbw" + std::to_string(++made);
     view.placeSprite(name, core::cellLeft(column), core::cellTop(row), code);
-    game.well.cellColor[column][row] = code;
-    game.well.cellName[column][row] = name;
+    Access::well(game).cellColour[column][row] = code;
+    Access::well(game).cellName[column][row] = name;
 }
 
 void putPicture(core::Game& game, FakeView& view, const Picture& rows)
@@ -39,7 +41,7 @@ Picture pictureOf(const core::Game& game, int rows)
     for (int row = kRows - rows + 1; row <= kRows; ++row) {
         std::string line;
         for (int column = 1; column <= kColumns; ++column) {
-            const core::ColorCode code = game.well.cellColor[column][row];
+            const core::ColourCode code = game.well().cellColour[column][row];
             line += code == core::kEmpty ? '.' : static_cast<char>('A' + (code - core::kFirstCode));
         }
         picture.push_back(line);
@@ -55,13 +57,13 @@ void checkBorders(const core::Well& well, std::vector<std::string>& problems)
 {
     for (int row = 0; row <= kFloorRow; ++row)
         for (const int column : {0, kColumns + 1})
-            if (well.cellColor[column][row] != 0 || !well.cellName[column][row].empty())
+            if (well.cellColour[column][row] != 0 || !well.cellName[column][row].empty())
                 problems.push_back("wall cell " + cell(column, row) + " written");
     for (int column = 1; column <= kColumns; ++column) {
-        if (well.cellColor[column][0] != 0 || !well.cellName[column][0].empty())
+        if (well.cellColour[column][0] != 0 || !well.cellName[column][0].empty())
             problems.push_back("row 0 cell " + cell(column, 0) + " written");
-        const core::ColorCode floor = well.cellColor[column][kFloorRow];
-        if (floor == 0 || core::isColorCode(floor) || !well.cellName[column][kFloorRow].empty())
+        const core::ColourCode floor = well.cellColour[column][kFloorRow];
+        if (floor == 0 || core::isColourCode(floor) || !well.cellName[column][kFloorRow].empty())
             problems.push_back("floor cell " + cell(column, kFloorRow) + " holds " + std::to_string(floor));
     }
 }
@@ -72,13 +74,13 @@ bool hasRun(const core::Well& well)
     constexpr std::array<std::array<int, 2>, 4> directions{{{0, 1}, {1, 1}, {-1, 1}, {1, 0}}};
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column) {
-            const core::ColorCode code = well.cellColor[column][row];
+            const core::ColourCode code = well.cellColour[column][row];
             if (code == 0) continue;
             for (const auto& [dc, dr] : directions) {
                 int length = 1;
                 int c = column + dc;
                 int r = row + dr;
-                while (length < 3 && c >= 1 && c <= kColumns && r <= kRows && well.cellColor[c][r] == code) {
+                while (length < 3 && c >= 1 && c <= kColumns && r <= kRows && well.cellColour[c][r] == code) {
                     ++length;
                     c += dc;
                     r += dr;
@@ -93,7 +95,7 @@ bool floats(const core::Well& well)
 {
     for (int column = 1; column <= kColumns; ++column)
         for (int row = 1; row < kRows; ++row)
-            if (well.cellColor[column][row] != 0 && well.cellColor[column][row + 1] == 0) return true;
+            if (well.cellColour[column][row] != 0 && well.cellColour[column][row + 1] == 0) return true;
     return false;
 }
 
@@ -102,16 +104,16 @@ bool floats(const core::Well& well)
 std::vector<std::string> wellProblems(const core::Game& game, const FakeView& view, const WellCheck& check)
 {
     std::vector<std::string> problems;
-    const core::Well& well = game.well;
+    const core::Well& well = game.well();
     checkBorders(well, problems);
 
     std::map<std::string, int> uses;
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column) {
-            const core::ColorCode code = well.cellColor[column][row];
+            const core::ColourCode code = well.cellColour[column][row];
             const std::string& name = well.cellName[column][row];
             if ((code == 0) != name.empty()) problems.push_back("colour and name disagree at " + cell(column, row));
-            if (code != 0 && !core::isColorCode(code)) problems.push_back("no colour code at " + cell(column, row));
+            if (code != 0 && !core::isColourCode(code)) problems.push_back("no colour code at " + cell(column, row));
             if (name.empty()) continue;
             ++uses[name];
             const Sprite* sprite = view.find(name);

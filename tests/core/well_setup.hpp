@@ -16,10 +16,10 @@ namespace stakari_test {
 
 using Picture = std::vector<std::string>;
 
-core::ColorCode codeOf(char letter);
+core::ColourCode codeOf(char letter);
 
 // A block and its sprite in its cell, made without a logged view call.
-void putBlock(core::Game& game, FakeView& view, int column, int row, core::ColorCode code);
+void putBlock(core::Game& game, FakeView& view, int column, int row, core::ColourCode code);
 void putPicture(core::Game& game, FakeView& view, const Picture& rows);
 // The bottom `rows` rows of the well as a picture.
 Picture pictureOf(const core::Game& game, int rows);

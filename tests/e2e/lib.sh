@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are for the scripts that source it
 # Shared helpers of the end-to-end tests, sourced by each test script.
 #
 # Every test gets the X session of tests/xsession.sh (a private X server
@@ -150,7 +151,7 @@ locate_playfield() {
     eval "$(xdotool getwindowgeometry --shell "$MAIN_WID")"
     WIN_X=$X WIN_Y=$Y WIN_WIDTH=$WIDTH WIN_HEIGHT=$HEIGHT
     local expected=$((WIN_HEIGHT - CLIENT_HEIGHT))
-    [ "$expected" -ge 10 ] && [ "$expected" -le 60 ] ||
+    { [ "$expected" -ge 10 ] && [ "$expected" -le 60 ]; } ||
         fail "window ${WIN_WIDTH}x$WIN_HEIGHT: no room for a menu bar above the ${CLIENT_HEIGHT}px client area"
     wait_until 10 "the window to be drawn" playfield_edge_at "$expected"
     CLIENT_X=$WIN_X CLIENT_Y=$((WIN_Y + expected))

@@ -15,7 +15,8 @@
 
 namespace settings {
 void PrintTo(const Choices& c, std::ostream* out) {
-    *out << "{lngOfs " << c.lngOfs << ", colCount " << c.colCount << ", pictMode " << c.pictMode << '}';
+    *out << "{languageOffset " << c.languageOffset << ", colourCount " << c.colourCount << ", pictureMode "
+         << c.pictureMode << '}';
 }
 }  // namespace settings
 
@@ -23,84 +24,28 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings::Choices;
-using settings::LoadSettings;
-using settings::SaveSettings;
+using settings::loadSettings;
+using settings::saveSettings;
 using namespace settings_test;
 using namespace std::string_literals;
 
+// The records section of `colors` colours with the ranks listed ("0" is 10), as a save writes it.
+std::string records(int colors, const char* ranks) {
+    std::string text = "[Records Table " + std::to_string(colors) + "]\n";
+    for (const char* r = ranks; *r; ++r) text += std::to_string(*r == '0' ? 10 : *r - '0') + "=Ubo,150000\n";
+    return text;
+}
+
 // What the first save writes where there was no file: Colors 5, Picture 2,
 // Lang 0 and the fifty records entries.
-const std::string freshFile = R"([Settings]
-Colors=5
-Picture=2
-Lang=0
-[Records Table 3]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 4]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 5]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 6]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-[Records Table 7]
-1=Ubo,150000
-2=Ubo,150000
-3=Ubo,150000
-4=Ubo,150000
-5=Ubo,150000
-6=Ubo,150000
-7=Ubo,150000
-8=Ubo,150000
-9=Ubo,150000
-10=Ubo,150000
-)";
+const std::string freshFile = "[Settings]\nColors=5\nPicture=2\nLang=0\n" + records(3, "1234567890") +
+                              records(4, "1234567890") + records(5, "1234567890") + records(6, "1234567890") +
+                              records(7, "1234567890");
 
 std::string crlf(const std::string& text) {
     std::string out;
     for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
-}
-
-std::string records(int colors, const char* ranks) {
-    std::string text = "[Records Table " + std::to_string(colors) + "]\n";
-    for (const char* r = ranks; *r; ++r) text += std::to_string(*r == '0' ? 10 : *r - '0') + "=Ubo,150000\n";
-    return text;
 }
 
 class SettingsFile : public ::testing::Test {
@@ -110,7 +55,7 @@ protected:
 };
 
 TEST_F(SettingsFile, WithoutAFileLoadsTheDefaultsAndCreatesNothing) {
-    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
     EXPECT_EQ(listFolder(folder.path()), "");
 }
 
@@ -143,27 +88,27 @@ TEST_F(SettingsFile, StoredValuesLoadAsTheMenuWillShowThem) {
     };
     for (const auto& row : rows) {
         writeFile(ini, "[Settings]\n" + row.settings + "\n");
-        EXPECT_EQ(LoadSettings(ini), row.loaded) << row.settings;
+        EXPECT_EQ(loadSettings(ini), row.loaded) << row.settings;
     }
 }
 
 TEST_F(SettingsFile, OnlyTheSettingsSectionCounts) {
     writeFile(ini, "Colors=3\n[Records Table 3]\nColors=4\nLang=30\n1=Someone,999\n[Settings2]\nColors=6\n");
-    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
 }
 
 TEST_F(SettingsFile, FirstSaveWritesTheWholeFile) {
-    EXPECT_TRUE(SaveSettings(ini, 0, 5, 2));
+    EXPECT_TRUE(saveSettings(ini, 0, 5, 2));
     EXPECT_EQ(readFile(ini), freshFile);
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
 }
 
 TEST_F(SettingsFile, SavedChoicesLoadBackAndASecondSaveChangesNothingMore) {
-    ASSERT_TRUE(SaveSettings(ini, 30, 3, 10));
+    ASSERT_TRUE(saveSettings(ini, 30, 3, 10));
     const std::string first = readFile(ini);
     EXPECT_EQ(first.substr(0, 41), "[Settings]\nColors=3\nPicture=10\nLang=30\n[R");
-    EXPECT_EQ(LoadSettings(ini), (Choices{30, 3, 10}));
-    ASSERT_TRUE(SaveSettings(ini, 30, 3, 10));
+    EXPECT_EQ(loadSettings(ini), (Choices{30, 3, 10}));
+    ASSERT_TRUE(saveSettings(ini, 30, 3, 10));
     EXPECT_EQ(readFile(ini), first);
 }
 
@@ -184,8 +129,8 @@ TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds) {
                         "3 = \"Old\" \n"
                         "[Other]\n"
                         "Lang=1"));
-    EXPECT_EQ(LoadSettings(ini), (Choices{0, 3, 2}));
-    ASSERT_TRUE(SaveSettings(ini, 30, 6, 4));
+    EXPECT_EQ(loadSettings(ini), (Choices{0, 3, 2}));
+    ASSERT_TRUE(saveSettings(ini, 30, 6, 4));
     EXPECT_EQ(readFile(ini), crlf("; Stakari settings\n"
                                   "[Sound]\n"
                                   "Volume = 7\n"
@@ -209,12 +154,12 @@ TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds) {
                                   "[Other]\n"
                                   "Lang=1\n" +
                                   records(4, "1234567890") + records(6, "1234567890") + records(7, "1234567890")));
-    EXPECT_EQ(LoadSettings(ini), (Choices{30, 6, 4}));
+    EXPECT_EQ(loadSettings(ini), (Choices{30, 6, 4}));
 }
 
 TEST_F(SettingsFile, SaveMakesTheMissingFoldersPrivate) {
     const fs::path nested = folder / "config" / "deeper" / "Stakari.ini";
-    EXPECT_TRUE(SaveSettings(nested, 0, 5, 2));
+    EXPECT_TRUE(saveSettings(nested, 0, 5, 2));
     EXPECT_EQ(readFile(nested), freshFile);
     EXPECT_EQ(fs::status(folder / "config").permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(folder / "config" / "deeper").permissions(), fs::perms::owner_all);
@@ -227,7 +172,7 @@ TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile) {
     bool saved = true;
     {
         const FileSizeLimit fullDisk(100);
-        saved = SaveSettings(ini, 0, 7, 2);
+        saved = saveSettings(ini, 0, 7, 2);
     }
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(saved);
@@ -240,7 +185,7 @@ TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile) {
 TEST_F(SettingsFile, SaveIntoAFolderThatIsAFileFails) {
     writeFile(folder / "plain", "not a folder");
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveSettings(folder / "plain" / "Stakari.ini", 0, 5, 2));
+    EXPECT_FALSE(saveSettings(folder / "plain" / "Stakari.ini", 0, 5, 2));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Stakari.ini"), std::string::npos);
     EXPECT_EQ(readFile(folder / "plain"), "not a folder");
 }
@@ -250,7 +195,7 @@ TEST_F(SettingsFile, SaveIntoAReadOnlyFolderFails) {
     writeFile(ini, "[Settings]\nColors=3\n");
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveSettings(ini, 0, 5, 2));
+    EXPECT_FALSE(saveSettings(ini, 0, 5, 2));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Stakari.ini"), std::string::npos);
     EXPECT_EQ(readFile(ini), "[Settings]\nColors=3\n");
 }
@@ -259,10 +204,10 @@ TEST_F(SettingsFile, AnUnreadableFileLoadsTheDefaultsAndIsNotReplaced) {
     fs::create_directory(ini);
     writeFile(ini / "Colors=3", "");
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveSettings(ini, 0, 5, 2));
+    EXPECT_FALSE(saveSettings(ini, 0, 5, 2));
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::is_directory(ini));
     EXPECT_EQ(listFolder(ini), "Colors=3");
@@ -321,13 +266,13 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone) {
         };
 
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadSettings(file), refusal.loaded) << refusal.name;
+        EXPECT_EQ(loadSettings(file), refusal.loaded) << refusal.name;
         const auto loadReport = ::testing::internal::GetCapturedStderr();
         if (refusal.loadSaysSo) oneLine(loadReport);
         else EXPECT_EQ(loadReport, "") << refusal.name;
 
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(SaveSettings(file, 30, 7, 1)) << refusal.name;
+        EXPECT_FALSE(saveSettings(file, 30, 7, 1)) << refusal.name;
         oneLine(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(snapshot(here.path(), file), before) << refusal.name;
     }
@@ -337,7 +282,7 @@ TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile) {
     const std::string old = "[Settings]\nColors=3\n";
     const auto status = inPrivateMount(folder.path(), {"size=4k"}, "Stakari.ini", old, [this, &old] {
         ::testing::internal::CaptureStderr();
-        const bool saved = SaveSettings(ini, 0, 7, 2);
+        const bool saved = saveSettings(ini, 0, 7, 2);
         const auto report = ::testing::internal::GetCapturedStderr();
         const bool said = report.ends_with(ini.string() + ": disk full\n") && report.find('\n') == report.size() - 1;
         return !saved && said && readFile(ini) == old && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
@@ -349,8 +294,8 @@ TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile) {
 TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave) {
     const std::string damaged = "\x7F" "ELF\0\x01\x02\n[Sett\xFFings]\r\r\n=\n[\n]]Colors=3\0"s;
     writeFile(ini, damaged);
-    EXPECT_EQ(LoadSettings(ini), (Choices{0, 5, 2}));
-    ASSERT_TRUE(SaveSettings(ini, 0, 5, 2));
+    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
+    ASSERT_TRUE(saveSettings(ini, 0, 5, 2));
     EXPECT_EQ(readFile(ini), damaged + "\n" + freshFile);
 }
 

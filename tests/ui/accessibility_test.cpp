@@ -23,29 +23,29 @@ QString accessibleText(QObject* object, QAccessible::Text t)
 TEST_F(Accessibility, NamesTheControlsInTheCurrentLanguage)
 {
     const std::pair<QObject*, const char*> russian[] = {
-        {form_->Picture1, "Игровое поле"}, {form_->Label4, "Следующая фигура"}, {form_->MyPoint, "Очки"},
-        {form_->Label1, "Старт"},          {form_->Label2, "Пауза"},
+        {form_->playfield, "Игровое поле"}, {form_->previewFrame, "Следующая фигура"}, {form_->scoreLabel, "Очки"},
+        {form_->startLabel, "Старт"},          {form_->pauseLabel, "Пауза"},
     };
     for (const auto& [control, name] : russian) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
 
     form_->englishCommand();
     const std::pair<QObject*, const char*> english[] = {
-        {form_->Picture1, "Playfield"}, {form_->Label4, "Next piece"}, {form_->MyPoint, "Score"},
-        {form_->Label1, "Start"},       {form_->Label2, "Pause"},
+        {form_->playfield, "Playfield"}, {form_->previewFrame, "Next piece"}, {form_->scoreLabel, "Score"},
+        {form_->startLabel, "Start"},       {form_->pauseLabel, "Pause"},
     };
     for (const auto& [control, name] : english) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
 }
 
 TEST_F(Accessibility, TheScoresValueFollowsTheScore)
 {
-    EXPECT_EQ(accessibleText(form_->MyPoint, QAccessible::Value), "000000");
-    form_->ShowScore("001600");
-    EXPECT_EQ(accessibleText(form_->MyPoint, QAccessible::Value), "001600");
+    EXPECT_EQ(accessibleText(form_->scoreLabel, QAccessible::Value), "000000");
+    form_->drawing().showScore("001600");
+    EXPECT_EQ(accessibleText(form_->scoreLabel, QAccessible::Value), "001600");
 }
 
 TEST_F(Accessibility, LabelButtonsAreButtonsThatPress)
 {
-    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(form_->Label1);
+    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(form_->startLabel);
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->role(), QAccessible::Button);
     ASSERT_NE(start->actionInterface(), nullptr);
@@ -57,7 +57,7 @@ TEST_F(Accessibility, LabelButtonsAreButtonsThatPress)
     EXPECT_EQ(overText, "Вот и приплыли!");
 
     // Pause is unavailable while no game runs, and pressing it then opens no box.
-    QAccessibleInterface* pause = QAccessible::queryAccessibleInterface(form_->Label2);
+    QAccessibleInterface* pause = QAccessible::queryAccessibleInterface(form_->pauseLabel);
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->state().disabled);
     pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -25,14 +25,14 @@ protected:
 
     void TearDown() override
     {
-        form_->game().RequestEnd();  // closing the window then opens no pause box
+        form_->game().requestEnd();  // closing the window then opens no pause box
         WindowTest::TearDown();
     }
 
     // The playfield as the window's backing store holds it.
     QImage onScreen() const
     {
-        const ui::Playfield& field = *form_->Picture1;
+        const ui::Playfield& field = *form_->playfield;
         const qreal ratio = field.devicePixelRatioF();
         const QRect place(field.mapTo(form_.get(), QPoint(0, 0)) * ratio, field.size() * ratio);
         return form_->screen()->grabWindow(form_->winId()).toImage().copy(place).convertToFormat(QImage::Format_RGB32);
@@ -41,14 +41,14 @@ protected:
     void expectScreenAsFullRedraw(const char* after)
     {
         const QImage redrawn = onScreen();
-        form_->Picture1->repaint();
+        form_->playfield->repaint();
         EXPECT_EQ(redrawn, onScreen()) << "stale pixels after " << after;
     }
 
     void step(const char* what, const std::function<void()>& change)
     {
         change();
-        form_->RefreshField();
+        form_->drawing().refreshField();
         expectScreenAsFullRedraw(what);
     }
 };
@@ -58,34 +58,34 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
     std::vector<core::SpriteRef> piece;
     step("a piece appears", [&] {
         for (const int code : {9, 10, 11})
-            piece.push_back(form_->AddBlock("lbl" + std::to_string(code - 8), 1000, 500.f * static_cast<float>(code - 9),
-                                            static_cast<core::ColorCode>(code)));
+            piece.push_back(form_->drawing().addBlock("lbl" + std::to_string(code - 8), 1000, 500.f * static_cast<float>(code - 9),
+                                            static_cast<core::ColourCode>(code)));
     });
-    step("a block of the well appears", [&] { form_->AddBlock("lbl4", 0, 5500, 12); });
+    step("a block of the well appears", [&] { form_->drawing().addBlock("lbl4", 0, 5500, 12); });
     for (int sub = 0; sub < 4; ++sub)
         step("a sub-step of the fall", [&] {
             for (const core::SpriteRef sprite : piece) {
-                core::Rect rect = form_->BlockRect(sprite);
+                core::Rect rect = form_->drawing().blockRect(sprite);
                 rect.top += 50;
-                form_->SetBlockRect(sprite, rect);
+                form_->drawing().setBlockRect(sprite, rect);
             }
         });
     step("a move sideways", [&] {
         for (const core::SpriteRef sprite : piece) {
-            core::Rect rect = form_->BlockRect(sprite);
+            core::Rect rect = form_->drawing().blockRect(sprite);
             rect.left -= 500;
-            form_->SetBlockRect(sprite, rect);
+            form_->drawing().setBlockRect(sprite, rect);
         }
     });
-    step("a colour cycle", [&] { form_->PaintBlock(piece[0], 14); });
-    step("a block shrinking", [&] { form_->SetBlockRect("lbl4", {50, 5550, 400, 400}); });
-    step("a block removed", [&] { form_->RemoveBlock("lbl4"); });
+    step("a colour cycle", [&] { form_->drawing().paintBlock(piece[0], 14); });
+    step("a block shrinking", [&] { form_->drawing().setBlockRect("lbl4", {50, 5550, 400, 400}); });
+    step("a block removed", [&] { form_->drawing().removeBlock("lbl4"); });
     step("a new picture mode on a new block", [&] {
-        form_->pictureCommand(ui::kPictNone);
-        form_->AddBlock("lbl5", 2500, 5500, 13);
+        form_->pictureCommand(ui::kPictureNone);
+        form_->drawing().addBlock("lbl5", 2500, 5500, 13);
     });
     step("nothing", [] {});
-    step("the well cleared", [&] { form_->ClearBlocks(); });
+    step("the well cleared", [&] { form_->drawing().clearBlocks(); });
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
 
 struct Row {
     const char* file;
-    int colCount, pictMode, lngOfs;
+    int colourCount, pictureMode, languageOffset;
     QStringList checked;
 };
 
@@ -57,37 +57,37 @@ TEST_F(StoredSettings, LoadThroughTheWindowsCommands)
         SCOPED_TRACE(row.file);
         write(row.file);
         reopen();
-        EXPECT_EQ(form_->game().colCount, row.colCount);
-        EXPECT_EQ(form_->pictMode(), row.pictMode);
-        EXPECT_EQ(form_->lngOfs(), row.lngOfs);
+        EXPECT_EQ(form_->game().colourCount(), row.colourCount);
+        EXPECT_EQ(form_->pictureMode(), row.pictureMode);
+        EXPECT_EQ(form_->languageOffset(), row.languageOffset);
         EXPECT_EQ(checkedItems(), row.checked);
-        EXPECT_EQ(form_->mGame->title(), row.lngOfs ? "&Game" : "&Игра");
+        EXPECT_EQ(form_->gameMenu->title(), row.languageOffset ? "&Game" : "&Игра");
     }
 }
 
 TEST_F(StoredSettings, EnglishChosenThenExitComesUpInEnglish)
 {
-    form_->molEng->trigger();
-    form_->moccN[1]->trigger();
-    form_->mop[8]->trigger();
-    form_->mgExit->trigger();
+    form_->englishItem->trigger();
+    form_->customColourItems[1]->trigger();
+    form_->pictureItems[8]->trigger();
+    form_->exitItem->trigger();
     EXPECT_EQ(ended_, 1);
     const std::string saved = read();
     EXPECT_EQ(saved.rfind("[Settings]\nColors=4\nPicture=9\nLang=30\n[Records Table 3]\n1=Ubo,150000\n", 0), 0u);
 
     reopen();
-    EXPECT_EQ(form_->Label1->text(), "Start");
-    EXPECT_EQ(form_->mgExit->text(), "E&xit");
-    EXPECT_EQ(form_->game().colCount, 4);
-    EXPECT_TRUE(form_->mop[8]->isChecked());
+    EXPECT_EQ(form_->startLabel->text(), "Start");
+    EXPECT_EQ(form_->exitItem->text(), "E&xit");
+    EXPECT_EQ(form_->game().colourCount(), 4);
+    EXPECT_TRUE(form_->pictureItems[8]->isChecked());
 }
 
 TEST_F(StoredSettings, AStoredRussianLeavesTheDesignedCaptions)
 {
     write("[Settings]\nLang=0\n");
     reopen();
-    EXPECT_EQ(form_->mgExit->text(), "&Выход");
-    EXPECT_EQ(form_->mhIndex->text(), "&Индекс...");
+    EXPECT_EQ(form_->exitItem->text(), "&Выход");
+    EXPECT_EQ(form_->indexItem->text(), "&Индекс...");
 }
 
 }  // namespace

@@ -13,16 +13,16 @@
 #include <functional>
 #include <memory>
 
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 
 namespace uitest {
 
 // Every wait takes one pump: the clock jumps to the wait's end at once, so a
 // whole game runs in milliseconds. `onPump` runs scripted input inside the wait.
-class FastPump final : public ui::EventPump {
+class FastPump final : public core::Time {
 public:
-    void pump(double maxSeconds) override
+    void pumpEvents(double maxSeconds) override
     {
         ++pumps;
         if (onPump) onPump(pumps);

@@ -52,12 +52,12 @@ TEST_F(MainWindow, LaysOutEveryControlAtItsDesignedPlace)
         }
     }
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(form_->pre[i]->geometry(), QRect(216, 8 + 16 * i, 17, 17));
-        EXPECT_EQ(form_->pre[i]->palette().color(QPalette::Window), QColor(Qt::black));
+        EXPECT_EQ(form_->previewCells[i]->geometry(), QRect(216, 8 + 16 * i, 17, 17));
+        EXPECT_EQ(form_->previewCells[i]->palette().color(QPalette::Window), QColor(Qt::black));
     }
-    EXPECT_EQ(form_->Label3->pos(), QPoint(208, 72));
-    EXPECT_EQ(form_->Label5->pos(), QPoint(208, 104));
-    EXPECT_FALSE(form_->Label5->isVisibleTo(form_.get()));
+    EXPECT_EQ(form_->scoreCaption->pos(), QPoint(208, 72));
+    EXPECT_EQ(form_->speedCaption->pos(), QPoint(208, 104));
+    EXPECT_FALSE(form_->speedCaption->isVisibleTo(form_.get()));
     EXPECT_EQ(form_->centralWidget()->size(), QSize(338, 401));
     EXPECT_EQ(form_->windowTitle(), "Stakari");
     EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
@@ -67,20 +67,20 @@ TEST_F(MainWindow, LaysOutEveryControlAtItsDesignedPlace)
 
 TEST_F(MainWindow, StartsIdleWithTheDesignedTextsAndColours)
 {
-    EXPECT_EQ(form_->Label1->text(), "Старт");
-    EXPECT_EQ(form_->Label2->text(), "Пауза");
-    EXPECT_FALSE(form_->Label2->isEnabled());
-    EXPECT_EQ(form_->MyPoint->text(), "000000");
-    EXPECT_EQ(form_->Label3->text(), "Очки:");
-    EXPECT_EQ(textColor(form_->Label1), QColor(0, 0, 255));
-    EXPECT_EQ(textColor(form_->Label2), QColor(255, 0, 255));
-    EXPECT_EQ(textColor(form_->MyPoint), QColor(0, 192, 0));
-    EXPECT_EQ(textColor(form_->Label3), QColor(0, 192, 0));
-    EXPECT_EQ(textColor(form_->Speed), QColor(192, 0, 0));
-    EXPECT_TRUE(form_->Label1->font().bold());
-    EXPECT_EQ(form_->Label1->font().pixelSize(), 16);
-    EXPECT_EQ(form_->Label3->font().pixelSize(), 11);
-    EXPECT_TRUE(form_->Picture1->sprites().empty());
+    EXPECT_EQ(form_->startLabel->text(), "Старт");
+    EXPECT_EQ(form_->pauseLabel->text(), "Пауза");
+    EXPECT_FALSE(form_->pauseLabel->isEnabled());
+    EXPECT_EQ(form_->scoreLabel->text(), "000000");
+    EXPECT_EQ(form_->scoreCaption->text(), "Очки:");
+    EXPECT_EQ(textColor(form_->startLabel), QColor(0, 0, 255));
+    EXPECT_EQ(textColor(form_->pauseLabel), QColor(255, 0, 255));
+    EXPECT_EQ(textColor(form_->scoreLabel), QColor(0, 192, 0));
+    EXPECT_EQ(textColor(form_->scoreCaption), QColor(0, 192, 0));
+    EXPECT_EQ(textColor(form_->speedLabel), QColor(192, 0, 0));
+    EXPECT_TRUE(form_->startLabel->font().bold());
+    EXPECT_EQ(form_->startLabel->font().pixelSize(), 16);
+    EXPECT_EQ(form_->scoreCaption->font().pixelSize(), 11);
+    EXPECT_TRUE(form_->playfield->sprites().empty());
 }
 
 struct StyleRow {
@@ -99,8 +99,8 @@ TEST_F(MainWindow, StylesNewBlocksByTheCheckedPictureMode)
     for (const StyleRow& row : rows) {
         SCOPED_TRACE(row.mode);
         form_->pictureCommand(row.mode);
-        const core::SpriteRef ref = form_->AddBlock("lbl" + std::to_string(row.mode), 1000, 500, 12);
-        const ui::Sprite& sprite = *form_->Picture1->find(ref);
+        const core::SpriteRef ref = form_->drawing().addBlock("lbl" + std::to_string(row.mode), 1000, 500, 12);
+        const ui::Sprite& sprite = *form_->playfield->find(ref);
         EXPECT_EQ(sprite.color, QColor(255, 0, 0));
         EXPECT_EQ(sprite.border, row.border);
         EXPECT_EQ(sprite.rect, (core::Rect{1000, 500, 500, 500}));
@@ -113,12 +113,12 @@ TEST_F(MainWindow, StylesNewBlocksByTheCheckedPictureMode)
 
 TEST_F(MainWindow, GivesEachColourItsOwnSymbolInColoursMode)
 {
-    const std::pair<core::ColorCode, const char*> rows[] = {
+    const std::pair<core::ColourCode, const char*> rows[] = {
         {9, "zvezda"}, {10, "romb"}, {11, "heart"}, {12, "cross"}, {13, "vini"}, {14, "ball"}, {15, "treug"},
     };
     for (const auto& [code, picture] : rows) {
         SCOPED_TRACE(code);
-        const ui::Sprite& sprite = *form_->Picture1->find(form_->AddBlock("lbl" + std::to_string(code), 0, 0, code));
+        const ui::Sprite& sprite = *form_->playfield->find(form_->drawing().addBlock("lbl" + std::to_string(code), 0, 0, code));
         EXPECT_TRUE(shows(sprite, picture));
         EXPECT_FALSE(sprite.border);
         const core::Rgb rgb = core::rgbOf(code);
@@ -128,48 +128,48 @@ TEST_F(MainWindow, GivesEachColourItsOwnSymbolInColoursMode)
 
 TEST_F(MainWindow, RepaintCarriesSymbolsOnlyInColoursMode)
 {
-    const core::SpriteRef colours = form_->AddBlock("lbl1", 0, 0, 9);
-    form_->PaintBlock(colours, 10);
-    EXPECT_TRUE(shows(*form_->Picture1->find(colours), "romb"));
+    const core::SpriteRef colours = form_->drawing().addBlock("lbl1", 0, 0, 9);
+    form_->drawing().paintBlock(colours, 10);
+    EXPECT_TRUE(shows(*form_->playfield->find(colours), "romb"));
 
     form_->pictureCommand(8);
-    const core::SpriteRef ball = form_->AddBlock("lbl2", 0, 0, 9);
-    form_->PaintBlock(ball, 13);
-    EXPECT_TRUE(shows(*form_->Picture1->find(ball), "ball"));
-    EXPECT_EQ(form_->Picture1->find(ball)->color, QColor(255, 0, 255));
+    const core::SpriteRef ball = form_->drawing().addBlock("lbl2", 0, 0, 9);
+    form_->drawing().paintBlock(ball, 13);
+    EXPECT_TRUE(shows(*form_->playfield->find(ball), "ball"));
+    EXPECT_EQ(form_->playfield->find(ball)->color, QColor(255, 0, 255));
 
     form_->pictureCommand(1);
-    const core::SpriteRef bordered = form_->AddBlock("lbl3", 0, 0, 9);
-    form_->PaintBlock(bordered, 11);
-    EXPECT_EQ(form_->Picture1->find(bordered)->picture, nullptr);
+    const core::SpriteRef bordered = form_->drawing().addBlock("lbl3", 0, 0, 9);
+    form_->drawing().paintBlock(bordered, 11);
+    EXPECT_EQ(form_->playfield->find(bordered)->picture, nullptr);
 
     // A piece made in None mode takes its colours' symbols once Colours is chosen, and keeps its border.
     form_->pictureCommand(2);
-    form_->PaintBlock(bordered, 14);
-    EXPECT_TRUE(shows(*form_->Picture1->find(bordered), "ball"));
-    EXPECT_TRUE(form_->Picture1->find(bordered)->border);
+    form_->drawing().paintBlock(bordered, 14);
+    EXPECT_TRUE(shows(*form_->playfield->find(bordered), "ball"));
+    EXPECT_TRUE(form_->playfield->find(bordered)->border);
 }
 
 TEST_F(MainWindow, MovesFindsAndRemovesSpritesByName)
 {
-    form_->AddBlock("lbl7", 0, 0, 9);
-    form_->SetBlockRect("lbl7", {25, 75, 450, 450});
-    EXPECT_EQ(form_->BlockRect("lbl7"), (core::Rect{25, 75, 450, 450}));
-    form_->RemoveBlock("lbl7");
-    EXPECT_EQ(form_->Picture1->find(QStringLiteral("lbl7")), nullptr);
-    form_->ClearBlocks();  // nothing left to remove: does nothing
-    EXPECT_TRUE(form_->Picture1->sprites().empty());
+    form_->drawing().addBlock("lbl7", 0, 0, 9);
+    form_->drawing().setBlockRect("lbl7", {25, 75, 450, 450});
+    EXPECT_EQ(form_->drawing().blockRect("lbl7"), (core::Rect{25, 75, 450, 450}));
+    form_->drawing().removeBlock("lbl7");
+    EXPECT_EQ(form_->playfield->find(QStringLiteral("lbl7")), nullptr);
+    form_->drawing().clearBlocks();  // nothing left to remove: does nothing
+    EXPECT_TRUE(form_->playfield->sprites().empty());
 }
 
 // ---- rendered pixels --------------------------------------------------------
 
 TEST_F(MainWindow, DrawsBlocksCrispWithTheDitheredSymbolUnscaled)
 {
-    const QImage empty = form_->Picture1->grab().toImage();
-    form_->AddBlock("lbl1", 1000, 500, 10);  // green, the diamond
+    const QImage empty = form_->playfield->grab().toImage();
+    form_->drawing().addBlock("lbl1", 1000, 500, 10);  // green, the diamond
     form_->pictureCommand(1);
-    form_->AddBlock("lbl2", 0, 5500, 12);  // red, bordered
-    const QImage field = form_->Picture1->grab().toImage();
+    form_->drawing().addBlock("lbl2", 0, 5500, 12);  // red, bordered
+    const QImage field = form_->playfield->grab().toImage();
     const QImage diamond = symbol("romb");
 
     // The 33 x 33 pixel cell at (67, 33): symbol pixels black, all others the block's own green.
@@ -192,7 +192,7 @@ TEST_F(MainWindow, DrawsBlocksCrispWithTheDitheredSymbolUnscaled)
 
 TEST_F(MainWindow, ShowsTheStarfieldBehindTheWell)
 {
-    const QImage field = form_->Picture1->grab().toImage();
+    const QImage field = form_->playfield->grab().toImage();
     const QImage starfield(QStringLiteral(":/starfield.png"));
     ASSERT_EQ(starfield.size(), QSize(202, 397));
     EXPECT_EQ(field.pixelColor(150, 40), starfield.pixelColor(150, 40));
@@ -235,16 +235,16 @@ TEST_F(MainWindow, PlaysAGameToItsEndFromTheStartLabel)
     QString overText, labelDuringBox;
     answerNextBox([&](QWidget* box) {
         overText = boxText(box);
-        pieces = form_->game().nameid / 3;
-        labelDuringBox = form_->Label1->text();
+        pieces = form_->game().spritesNamed() / 3;
+        labelDuringBox = form_->startLabel->text();
         EXPECT_EQ(box->windowTitle(), "Stakari");
     });
     QMetaObject::invokeMethod(form_.get(), [this] { form_->startCommand(); }, Qt::DirectConnection);
     EXPECT_EQ(overText, "Вот и приплыли!");
     EXPECT_EQ(labelDuringBox, "Стоп");
-    EXPECT_EQ(form_->Label1->text(), "Старт");
-    EXPECT_FALSE(form_->Label2->isEnabled());
-    EXPECT_FALSE(form_->game().running());
+    EXPECT_EQ(form_->startLabel->text(), "Старт");
+    EXPECT_FALSE(form_->pauseLabel->isEnabled());
+    EXPECT_FALSE(form_->game().isRunning());
     EXPECT_GE(pieces, 5);  // four fill the entry column, a fifth finds no room
 }
 
@@ -252,14 +252,14 @@ TEST_F(MainWindow, NextGameClearsTheOldSpritesAndNamesGoOnCounting)
 {
     answerNextBox();
     form_->startCommand();
-    const auto afterFirst = static_cast<int>(form_->game().nameid);
+    const auto afterFirst = static_cast<int>(form_->game().spritesNamed());
     ASSERT_GT(afterFirst, 0);
-    ASSERT_FALSE(form_->Picture1->sprites().empty());  // the last game stays displayed
+    ASSERT_FALSE(form_->playfield->sprites().empty());  // the last game stays displayed
 
     std::vector<QString> firstNames;
     pump_.onPump = [&](int) {
         if (firstNames.empty())
-            for (const ui::Sprite& s : form_->Picture1->sprites()) firstNames.push_back(s.name);
+            for (const ui::Sprite& s : form_->playfield->sprites()) firstNames.push_back(s.name);
     };
     answerNextBox();
     form_->startCommand();
@@ -270,9 +270,9 @@ TEST_F(MainWindow, NextGameClearsTheOldSpritesAndNamesGoOnCounting)
 
 TEST_F(MainWindow, EscapeEndsTheProgramWithoutSaving)
 {
-    form_->Picture1->setFocus();
+    form_->playfield->setFocus();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(form_->Picture1, &escape);
+    QApplication::sendEvent(form_->playfield, &escape);
     EXPECT_EQ(ended_, 1);
     EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }

@@ -9,21 +9,14 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "core/view.hpp"
+
 namespace ui {
 
-class EventPump {
+class QtTime final : public core::Time {
 public:
-    virtual ~EventPump() = default;
-    // Handles every pending event; may block until the next one or maxSeconds.
-    virtual void pump(double maxSeconds) = 0;
-    // Seconds since midnight.
-    virtual double clock() = 0;
-};
-
-class QtEventPump final : public EventPump {
-public:
-    QtEventPump();
-    void pump(double maxSeconds) override;
+    QtTime();
+    void pumpEvents(double maxSeconds) override;
     double clock() override;
 
 private:

@@ -1,4 +1,4 @@
-#include "ui/event_pump.hpp"
+#include "ui/qt_time.hpp"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,7 +20,7 @@ constexpr double kTimerSlack = 0.0015;
 
 }  // namespace
 
-QtEventPump::QtEventPump() : midnightOffset_(QTime::currentTime().msecsSinceStartOfDay() / 1000.0)
+QtTime::QtTime() : midnightOffset_(QTime::currentTime().msecsSinceStartOfDay() / 1000.0)
 {
     elapsed_.start();
     wake_.setSingleShot(true);
@@ -33,7 +33,7 @@ QtEventPump::QtEventPump() : midnightOffset_(QTime::currentTime().msecsSinceStar
 #endif
 }
 
-void QtEventPump::pump(double maxSeconds)
+void QtTime::pumpEvents(double maxSeconds)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (maxSeconds <= 0) return;
@@ -50,7 +50,7 @@ void QtEventPump::pump(double maxSeconds)
     }
 }
 
-double QtEventPump::clock()
+double QtTime::clock()
 {
     return std::fmod(midnightOffset_ + static_cast<double>(elapsed_.nsecsElapsed()) / 1e9, 86400.0);
 }

@@ -1,0 +1,88 @@
+#include "ui/qt_drawing.hpp"
+
+#include <QLabel>
+
+#include "core/well.hpp"
+#include "ui/accessibility.hpp"
+#include "ui/playfield.hpp"
+
+namespace ui {
+namespace {
+
+QColor colourOf(core::ColourCode code)
+{
+    const core::Rgb rgb = core::rgbOf(code);
+    return {rgb.red, rgb.green, rgb.blue};
+}
+
+}  // namespace
+
+QtDrawing::QtDrawing(const DrawingControls& controls, const Pictures& pictures, std::function<void(bool)> showRunning)
+    : controls_(controls), pictures_(pictures), showRunning_(std::move(showRunning))
+{
+}
+
+Sprite& QtDrawing::sprite(core::SpriteRef ref) const { return *controls_.playfield->find(ref); }
+Sprite& QtDrawing::sprite(const std::string& name) const
+{
+    return *controls_.playfield->find(QString::fromStdString(name));
+}
+
+core::SpriteRef QtDrawing::addBlock(const std::string& name, float left, float top, core::ColourCode code)
+{
+    const core::SpriteRef ref = controls_.playfield->addSprite(QString::fromStdString(name), {}, {}, nullptr, false);
+    styleSprite(sprite(ref), left, top, code);
+    return ref;
+}
+
+void QtDrawing::styleSprite(Sprite& target, float left, float top, core::ColourCode code) const
+{
+    target.color = colourOf(code);
+    if (pictureMode_ == kPictureColours)
+        target.picture = pictures_.forColour(code);
+    else
+        target.picture = pictures_.forMode(pictureMode_);  // none in None mode
+    target.border = pictureMode_ == kPictureNone;
+    target.rect = {left, top, static_cast<float>(core::kCellTwips), static_cast<float>(core::kCellTwips)};
+}
+
+void QtDrawing::paintBlock(core::SpriteRef ref, core::ColourCode code)
+{
+    Sprite& target = sprite(ref);
+    target.color = colourOf(code);
+    if (pictureMode_ == kPictureColours && core::isColourCode(code)) target.picture = pictures_.forColour(code);
+}
+
+core::Rect QtDrawing::blockRect(core::SpriteRef ref) const { return sprite(ref).rect; }
+core::Rect QtDrawing::blockRect(const std::string& name) const { return sprite(name).rect; }
+void QtDrawing::setBlockRect(core::SpriteRef ref, const core::Rect& rect) { sprite(ref).rect = rect; }
+void QtDrawing::setBlockRect(const std::string& name, const core::Rect& rect) { sprite(name).rect = rect; }
+void QtDrawing::removeBlock(const std::string& name) { controls_.playfield->remove(QString::fromStdString(name)); }
+void QtDrawing::clearBlocks()
+{
+    controls_.playfield->removeByPrefix(QString::fromLatin1(core::kBlockPrefix.data(), core::kBlockPrefix.size()));
+}
+void QtDrawing::refreshField() { controls_.playfield->refresh(); }
+
+void QtDrawing::showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom)
+{
+    const std::array<core::ColourCode, 3> codes{top, middle, bottom};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        QLabel* cell = controls_.previewCells[i];
+        QPalette palette = cell->palette();
+        palette.setColor(QPalette::Window, colourOf(codes[i]));
+        cell->setPalette(palette);
+    }
+}
+
+void QtDrawing::showScore(const std::string& score)
+{
+    controls_.scoreLabel->setText(QString::fromStdString(score));
+    announceScore(controls_.scoreLabel);
+}
+
+void QtDrawing::showSpeed(const std::string& speed) { controls_.speedLabel->setText(QString::fromStdString(speed)); }
+
+void QtDrawing::setRunning(bool running) { showRunning_(running); }
+
+}  // namespace ui
