@@ -64,17 +64,31 @@ start_piece
 end_by HUP
 expect_saved Colors=6 Lang=30
 
+# nested_game: Stop and Start within one wait, so that the stopped game is
+# still unwinding when the new one begins inside it. On a busy machine the
+# wait may end between the two keys and the game-over box comes up instead:
+# then the box is answered and the pair tried again.
+nested_game() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        start_piece
+        press Left
+        wait_until 10 "the piece in column 2" piece_alone_in 2
+        xdotool key --delay 0 F2 F2
+        wait_until 10 "a nested game or the game-over box" nested_or_box
+        no_box_open && return 0
+        echo "   the game-over box came between the keys (attempt $attempt); again"
+        wait_box Stakari
+        answer_box Return
+    done
+    fail "no nested game in $attempt attempts"
+}
+nested_or_box() { piece_alone_in 3 || some_box_open; }
+
 step "SIGINT in a game begun while the stopped one unwound saves 5 colours"
 start_game
 press F5
-start_piece
-press Left
-wait_until 10 "the piece in column 2" piece_alone_in 2
-# Stop and Start within one wait: the stopped game is still unwinding when
-# the new one begins inside it, so no game-over box comes between them.
-xdotool key --delay 5 F2 F2
-wait_until 10 "a new piece in column 3 on a cleared well" piece_alone_in 3
-no_box_open || fail "a box came up instead of the nested game"
+nested_game
 end_by INT
 expect_saved Colors=5 Lang=30
 
