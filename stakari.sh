@@ -15,7 +15,8 @@ play_packages=(fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db
-               clang-format clang-tidy shellcheck)
+               clang-format clang-tidy shellcheck
+               openbox weston libweston-10-dev qt6-wayland)
 test_user=stakari-test
 
 ensure_packages() {
