@@ -10,8 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-}
 
-build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
-play_packages=(fonts-dejavu-core)
+build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+                libcanberra-dev)
+play_packages=(fonts-dejavu-core libcanberra-pulse sound-theme-freedesktop qt6-wayland)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db

@@ -34,9 +34,9 @@ field_still 0.6 || fail "blocks still move after the game was stopped"
 read_field
 [ "${ROWS[2]}" -ge 90 ] || fail "the stopped game's piece did not stay on the playfield"
 
-step "F3 shows the Records notice, which has no title"
+step "F3 shows the Records notice, whose title is a blank"
 press F3
-wait_box ""
+wait_box " "
 answer_box Return
 
 step "Alt+И opens the Game menu; Return on its first item, Start, begins a new game on a cleared well"
