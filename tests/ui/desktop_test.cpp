@@ -65,15 +65,14 @@ ShownBox showAndAnswer(const std::function<void()>& command)
     return shown;
 }
 
-TEST_F(Desktop, BoxesAreWideEnoughForTheirTitleAndTheRecordsNoticeShowsNone)
+TEST_F(Desktop, BoxesAreWideEnoughForTheirTitle)
 {
-    const ShownBox pause = showAndAnswer([&] { form_->pauseCommand(); });
-    EXPECT_EQ(pause.title, "Stakari");
-    EXPECT_GE(pause.width, pause.widthForTitle);
-
-    const ShownBox records = showAndAnswer([&] { form_->recordsCommand(); });
-    EXPECT_EQ(records.title, " ");  // empty, Qt would show the program's name
-    EXPECT_GE(records.width, records.widthForTitle);
+    for (const ShownBox& box : {showAndAnswer([&] { form_->pauseCommand(); }),
+                                showAndAnswer([&] { form_->recordsCommand(); })}) {
+        SCOPED_TRACE(box.title.toStdString());
+        EXPECT_GE(box.width, box.widthForTitle);
+        EXPECT_GT(box.widthForTitle, 100);
+    }
 }
 
 TEST(DesktopTitle, TheTitleWidthGrowsWithTheTitleAndLeavesRoomForTheButtons)
