@@ -106,7 +106,7 @@ Form1::~Form1()
 
 void Form1::buildControls()
 {
-    auto* client = new QWidget(this);
+    auto* client = new ClientArea(this);
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setCentralWidget(client);
 
