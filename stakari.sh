@@ -17,7 +17,8 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db
                clang-format clang-tidy shellcheck
-               openbox weston libweston-10-dev qt6-wayland dbus at-spi2-core python3-pyatspi)
+               openbox weston libweston-10-dev qt6-wayland dbus at-spi2-core python3-pyatspi
+               pulseaudio pulseaudio-utils)
 test_user=stakari-test
 
 ensure_packages() {

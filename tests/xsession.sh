@@ -19,6 +19,7 @@ chmod 700 "$WORK/runtime"  # Qt wants the runtime folder private to its user
 XVFB_PID=
 WM_PID=
 WESTON_PID=
+SOUND_PIDS=()
 GAME_PID=
 
 # The environment of a program run on the X server with the private folders,
@@ -74,6 +75,19 @@ start_weston() {
     PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-stakari DISPLAY=)
 }
 
+# start_sound_server: a PulseAudio server of the session's own, playing into
+# a null sink, as a desktop's sound server would play the game's sounds; what
+# it plays is logged in $WORK/sound.log ("Event 'new' on sink-input #N").
+start_sound_server() {
+    env "${PRIVATE_ENV[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        -L module-null-sink -L module-native-protocol-unix >"$WORK/pulseaudio.log" 2>&1 &
+    SOUND_PIDS+=($!)
+    wait_until 10 "the sound server" test -S "$WORK/runtime/pulse/native"
+    env "${PRIVATE_ENV[@]}" pactl subscribe >"$WORK/sound.log" 2>&1 &
+    SOUND_PIDS+=($!)
+}
+sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
+
 stop_session_process() {  # stop_session_process PID
     [ -n "$1" ] || return 0
     kill "$1" 2>/dev/null || true
@@ -119,6 +133,7 @@ xsession_exit() {
     if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
     stop_game
     stop_session_process "$WM_PID"
+    for pid in "${SOUND_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$WESTON_PID"
     stop_xvfb
     rm -rf "$WORK"

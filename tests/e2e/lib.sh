@@ -50,7 +50,8 @@ xsession_on_exit() {
 }
 
 require_tools() {
-    local tool package tools=(convert:imagemagick compare:imagemagick identify:imagemagick od:coreutils)
+    local tool package tools=(convert:imagemagick compare:imagemagick identify:imagemagick od:coreutils
+        pulseaudio:pulseaudio pactl:pulseaudio-utils)
     case ${SESSION:-bare} in
     wayland) tools+=(weston:weston weston-screenshooter:weston) ;;
     openbox) tools+=(openbox:openbox) ;;&

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game natively on Wayland, under a headless weston: it names itself by
-# the desktop entry's id, draws, keeps its fixed size, plays, and takes keys
-# again after a box. Weston gives keyboard focus back to the main window only
+# the desktop entry's id, draws, keeps its fixed size, plays, beeps on the
+# desktop's sound server, and takes keys again after a box. Weston gives keyboard focus back to the main window only
 # when its fade-out of the closed box is over (about a second): keys typed
 # meanwhile reach no window, on any weston, whatever the program.
 # Usage: wayland.sh GAME-BINARY WESTON-INPUT-MODULE
@@ -15,6 +15,7 @@ readonly APP_ID=io.github.stakari.Stakari
 readonly WINDOW_SIZE="338, 420"  # 5070 twips wide, a menu bar and 6015 twips high
 LOG=$WORK/game.log
 
+start_sound_server
 start_game
 
 step "the window carries the desktop entry's id"
@@ -31,6 +32,10 @@ press F2
 wait_until 10 "the first piece in column 3" piece_alone_in 3
 press Left
 wait_until 10 "the piece in column 2" piece_alone_in 2
+
+step "Up cycles the piece's colours and beeps through the sound server"
+press Up
+wait_until 10 "the beep on the sound server" sound_played
 
 step "Space: the pause box holds the game"
 press space

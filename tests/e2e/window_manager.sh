@@ -2,8 +2,9 @@
 # The game on Xvfb under a window manager (openbox), as on a desktop: the
 # main window and the About window are centred by their outer frame, the
 # window's class and icons are the desktop entry's, the boxes show their
-# whole title (the Records notice none), and after a box the window manager
-# gives the keys back to the game.
+# whole title (the Records notice none), after a box the window manager
+# gives the keys back to the game, and the beep plays on the desktop's sound
+# server.
 # Usage: window_manager.sh GAME-BINARY DESKTOP-ENTRY
 
 GAME=$1
@@ -58,6 +59,7 @@ shows_title() {
     [ "${differing%.*}" -le 3 ]
 }
 
+start_sound_server
 start_game
 
 step "the main window is centred by its frame"
@@ -83,6 +85,10 @@ step "after the box the window manager gives the keys back: Left moves the piece
 answer_box Return
 press Left
 wait_until 10 "the piece in column 2" piece_alone_in 2
+
+step "Up cycles the piece's colours and beeps through the sound server"
+press Up
+wait_until 10 "the beep on the sound server" sound_played
 
 step "the Records notice has a blank title"
 press F3

@@ -5,7 +5,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QDeadlineTimer>
 #include <QMessageBox>
+#include <QThread>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -104,18 +106,26 @@ std::string stderrOf(const std::function<void()>& run)
     return written;
 }
 
-TEST(DesktopBell, WithoutASoundServerTheBellFallsBackSilently)
+TEST(DesktopBell, WithoutASoundServerTheBellFallsBackSilentlyOnTheWindowsThread)
 {
     // A server address where nothing listens: the sound cannot be played.
     qputenv("PULSE_SERVER", "unix:/nonexistent/stakari-no-sound-server");
     int fallbacks = 0;
+    bool onTheWindowsThread = true;
     const std::string written = stderrOf([&] {
-        ui::Bell bell([&] { ++fallbacks; });
+        ui::Bell bell([&] {
+            ++fallbacks;
+            onTheWindowsThread = onTheWindowsThread && QThread::currentThread() == qApp->thread();
+        });
         bell.ring();
         bell.ring();
+        QDeadlineTimer deadline(5000);
+        while (fallbacks < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        bell.ring();  // known to fail now: at once
     });
     qunsetenv("PULSE_SERVER");
-    EXPECT_EQ(fallbacks, 2);
+    EXPECT_EQ(fallbacks, 3);
+    EXPECT_TRUE(onTheWindowsThread);
     EXPECT_EQ(written, "");
 }
 
