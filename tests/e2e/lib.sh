@@ -247,6 +247,24 @@ frame_geometry() {
     echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
 }
 
+readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768  # the X server's, see start_xvfb
+
+# centred_offset SCREEN OUTER: the designed rule, in twips (15 to a pixel):
+# the difference rounded, halved toward zero, back to the nearest pixel.
+centred_offset() {
+    local twips=$((($1 - $2) * 15 / 2))
+    echo $(((twips * 2 + 15) / 30))
+}
+
+# expect_centred WID WHAT: the window with its frame, if it has one, sits
+# where the rule puts it.
+expect_centred() {
+    local x y width height
+    read -r x y width height <<<"$(frame_geometry "$1")"
+    [ "$x $y" = "$(centred_offset $SCREEN_WIDTH "$width") $(centred_offset $SCREEN_HEIGHT "$height")" ] ||
+        fail "$2 (${width}x$height with its frame) is at $x,$y, not centred"
+}
+
 # The title a window manager would show.
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
 

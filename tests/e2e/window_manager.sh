@@ -12,24 +12,10 @@ DESKTOP_ENTRY=$2
 SESSION=openbox
 source "$(dirname "$0")/lib.sh"
 
-readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
 [ -f "$DESKTOP_ENTRY" ] || fail "the desktop entry '$DESKTOP_ENTRY' is missing"
 
-# centred_offset SCREEN OUTER: the designed rule, in twips (15 to a pixel):
-# the difference rounded, halved toward zero, back to the nearest pixel.
-centred_offset() {
-    local twips=$((($1 - $2) * 15 / 2))
-    echo $(((twips * 2 + 15) / 30))
-}
-
-# expect_centred WID WHAT: the window's frame sits where the rule puts it.
-expect_centred() {
-    local x y width height
-    read -r x y width height <<<"$(frame_geometry "$1")"
-    [ "$height" -gt "$(client_geometry "$1" | cut -d' ' -f4)" ] || fail "$2 has no frame: is openbox running?"
-    [ "$x $y" = "$(centred_offset $SCREEN_WIDTH "$width") $(centred_offset $SCREEN_HEIGHT "$height")" ] ||
-        fail "$2's frame ${width}x$height is at $x,$y, not centred"
-}
+# framed WID: the window manager has put a frame round the window.
+framed() { [ "$(frame_geometry "$1" | cut -d' ' -f4)" -gt "$(client_geometry "$1" | cut -d' ' -f4)" ]; }
 
 # title_bar WID FILE: the title bar of the window's frame, borders aside.
 title_bar() {
@@ -63,6 +49,7 @@ start_sound_server
 start_game
 
 step "the main window is centred by its frame"
+framed "$MAIN_WID" || fail "the main window has no frame: is openbox running?"
 expect_centred "$MAIN_WID" "the main window"
 
 step "its class is the desktop entry's StartupWMClass, and its icon comes in sizes from 16 to 128 px"
@@ -100,6 +87,7 @@ press alt+Cyrillic_ha
 wait_until 10 "the Help menu" menu_open
 press Cyrillic_o
 wait_box "О программе..."
+framed "$BOX" || fail "the About window has no frame"
 expect_centred "$BOX" "the About window"
 answer_box space
 
