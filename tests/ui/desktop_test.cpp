@@ -10,7 +10,9 @@
 #include <QThread>
 
 #include <cstdio>
-#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+
 #include <unistd.h>
 
 #include "ui/bell.hpp"
@@ -99,11 +101,11 @@ std::string stderrOf(const std::function<void()>& run)
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(saved);
-    std::string written(static_cast<std::size_t>(lseek(file, 0, SEEK_END)), '\0');
-    pread(file, written.data(), written.size(), 0);
     close(file);
+    std::ifstream written(path);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     unlink(path);
-    return written;
+    return text;
 }
 
 TEST(DesktopBell, WithoutASoundServerTheBellFallsBackSilentlyOnTheWindowsThread)
