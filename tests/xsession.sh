@@ -60,16 +60,19 @@ start_window_manager() {
 }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# start_weston INPUT-MODULE: a headless Wayland compositor instead of the X
-# server, with a keyboard and a mouse that WESTON_INPUT (a FIFO) drives
-# through the module (tests/e2e/weston_input.cpp). Its debug protocol lets
+# start_weston INPUT-MODULE [WESTON-INI]: a headless Wayland compositor
+# instead of the X server, with a keyboard and a mouse that WESTON_INPUT (a
+# FIFO) drives through the module (tests/e2e/weston_input.cpp); weston's
+# defaults unless a weston.ini is given. Its debug protocol lets
 # weston-screenshooter take pictures. The game then runs on it natively.
 start_weston() {
     WESTON_INPUT=$WORK/weston-input
-    mkfifo "$WESTON_INPUT"
+    [ -p "$WESTON_INPUT" ] || mkfifo "$WESTON_INPUT"
+    local config=--no-config
+    [ -z "${2:-}" ] || config=--config=$2
     STAKARI_WESTON_INPUT=$WESTON_INPUT env "${PRIVATE_ENV[@]}" weston --backend=headless-backend.so \
         --socket=wayland-stakari --idle-time=0 --use-pixman --debug --width=1024 --height=768 \
-        --no-config --modules="$1" >"$WORK/weston.log" 2>&1 &
+        "$config" --modules="$1" >"$WORK/weston.log" 2>&1 &
     WESTON_PID=$!
     wait_until 10 "the Wayland compositor" test -S "$WORK/runtime/wayland-stakari"
     PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-stakari DISPLAY=)
