@@ -66,7 +66,8 @@ start_weston "$MODULE" "$WORK/weston.ini"
 gaps nofade | tee "$WORK/nofade"
 
 for label in fade nofade; do
-    read -r median max < <(stats $(awk '{ print $(NF - 5) }' "$WORK/$label"))
+    mapfile -t seconds < <(awk '{ print $(NF - 5) }' "$WORK/$label")
+    read -r median max < <(stats "${seconds[@]}")
     echo "gap_${label}_median_s $median"
     echo "gap_${label}_max_s $max"
 done
