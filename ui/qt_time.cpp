@@ -53,6 +53,8 @@ void QtTime::pumpEvents(double maxSeconds)
     }
 }
 
+void QtTime::holdFrame() { std::this_thread::sleep_for(std::chrono::duration<double>(core::kFrameSeconds)); }
+
 double QtTime::clock()
 {
     return std::fmod(midnightOffset_ + static_cast<double>(elapsed_.nsecsElapsed()) / 1e9, 86400.0);
