@@ -43,9 +43,9 @@ constexpr int kFramesPerPass = 3 * 5 + 5;  // three blocks shrunk in five steps,
 
 // The pieces, top to bottom, then a fourth that ends the game.
 constexpr std::array<std::array<core::ColourCode, 3>, 4> kPieces{{
-    {kRed, kGreen, kBlue},    // column 3
-    {kGreen, kRed, kBlue},    // column 2
-    {kGreen, kRed, kBlue},    // column 4
+    {kRed, kGreen, kBlue},  // column 3
+    {kGreen, kRed, kBlue},  // column 2
+    {kGreen, kRed, kBlue},  // column 4
     {kWhite, kWhite, kGreen},
 }};
 
@@ -130,8 +130,10 @@ int main(int argc, char** argv)
 
     QWidget window;
     auto* field = new ui::Playfield(&window);
-    ui::DrawingControls controls{field, {new QLabel(&window), new QLabel(&window), new QLabel(&window)},
-                                 new QLabel(&window), new QLabel(&window)};
+    ui::DrawingControls controls{field,
+                                 {new QLabel(&window), new QLabel(&window), new QLabel(&window)},
+                                 new QLabel(&window),
+                                 new QLabel(&window)};
     const ui::Pictures pictures;
     ui::QtDrawing drawing(controls, pictures, [](bool) {});
     QuietHost host;
@@ -163,10 +165,13 @@ int main(int argc, char** argv)
         const double frames = static_cast<double>(kFramesPerPass) / 60.0;
         const bool within = time.holds == kFramesPerPass && length >= frames && length <= frames * 1.05;
         allWithin = allWithin && within;
-        std::printf("run %d: %d frame holds, pass %.4f s%s\n", run + 1, time.holds, length, within ? "" : "  (outside)");
+        std::printf("run %d: %d frame holds, pass %.4f s%s\n", run + 1, time.holds, length,
+                    within ? "" : "  (outside)");
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("clearing pass, 3 blocks, one-row collapse: median %.4f s  min %.4f s  max %.4f s  (%d runs, %d frames of 1/60 s)\n",
-                seconds[seconds.size() / 2], seconds.front(), seconds.back(), runs, kFramesPerPass);
+    std::printf(
+        "clearing pass, 3 blocks, one-row collapse: median %.4f s  min %.4f s  max %.4f s  (%d runs, %d frames of 1/60 "
+        "s)\n",
+        seconds[seconds.size() / 2], seconds.front(), seconds.back(), runs, kFramesPerPass);
     return allWithin ? 0 : 3;
 }

@@ -125,7 +125,7 @@ extern "C" WL_EXPORT int wet_module_init(weston_compositor* compositor, int* /*a
     weston_seat_init(&input->seat, compositor, "stakari-test");
     weston_seat_init_keyboard(&input->seat, nullptr);
     weston_seat_init_pointer(&input->seat);
-    wl_event_loop_add_fd(wl_display_get_event_loop(compositor->wl_display), input->fifo, WL_EVENT_READABLE,
-                         readable, input);
+    wl_event_loop_add_fd(wl_display_get_event_loop(compositor->wl_display), input->fifo, WL_EVENT_READABLE, readable,
+                         input);
     return 0;
 }

@@ -2,10 +2,10 @@
 // boxes wide enough for their title, and a beep that never talks on the
 // terminal.
 
+#include <QDeadlineTimer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QThread>
 
@@ -45,7 +45,8 @@ TEST_F(Desktop, TheWindowIconComesAtEverySizeScaledLikeThePackagedIcons)
     }
     for (const int size : {48, 64, 128}) {
         SCOPED_TRACE(size);
-        const QImage packaged(QStringLiteral(STAKARI_SOURCE_DIR "/packaging/icons/io.github.stakari.Stakari-%1.png").arg(size));
+        const QImage packaged(
+            QStringLiteral(STAKARI_SOURCE_DIR "/packaging/icons/io.github.stakari.Stakari-%1.png").arg(size));
         ASSERT_FALSE(packaged.isNull());
         EXPECT_TRUE(samePixels(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
                                packaged.convertToFormat(QImage::Format_ARGB32)));
@@ -71,8 +72,8 @@ ShownBox showAndAnswer(const std::function<void()>& command)
 
 TEST_F(Desktop, BoxesAreWideEnoughForTheirTitle)
 {
-    for (const ShownBox& box : {showAndAnswer([&] { form_->pauseCommand(); }),
-                                showAndAnswer([&] { form_->recordsCommand(); })}) {
+    for (const ShownBox& box :
+         {showAndAnswer([&] { form_->pauseCommand(); }), showAndAnswer([&] { form_->recordsCommand(); })}) {
         SCOPED_TRACE(box.title.toStdString());
         EXPECT_GE(box.width, box.widthForTitle);
         EXPECT_GT(box.widthForTitle, 100);
@@ -85,7 +86,8 @@ TEST(DesktopTitle, TheTitleWidthGrowsWithTheTitleAndLeavesRoomForTheButtons)
     QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     bold.setBold(true);
     const int stakari = ui::widthForTitle(QStringLiteral("Stakari"), box);
-    EXPECT_GE(stakari, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Stakari")) + 4 * QFontMetrics(bold).height());
+    EXPECT_GE(stakari,
+              QFontMetrics(bold).horizontalAdvance(QStringLiteral("Stakari")) + 4 * QFontMetrics(bold).height());
     EXPECT_GT(ui::widthForTitle(QStringLiteral("Stakari Stakari"), box), stakari);
 }
 
@@ -103,7 +105,7 @@ std::string stderrOf(const std::function<void()>& run)
     close(saved);
     close(file);
     std::ifstream written(path);
-    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     unlink(path);
     return text;
 }
