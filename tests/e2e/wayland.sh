@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game natively on Wayland, under a headless weston: it names itself by
 # the desktop entry's id, draws, keeps its fixed size, plays, beeps on the
-# desktop's sound server, and takes keys again after a box. Weston gives keyboard focus back to the main window only
+# desktop's sound server, holds the game while a menu is open, and takes keys
+# again after a box. Weston gives keyboard focus back to the main window only
 # when its fade-out of the closed box is over (about a second): keys typed
 # meanwhile reach no window, on any weston, whatever the program.
 # Usage: wayland.sh GAME-BINARY WESTON-INPUT-MODULE
@@ -13,6 +14,8 @@ source "$(dirname "$0")/lib.sh"
 
 readonly APP_ID=io.github.stakari.Stakari
 readonly WINDOW_SIZE="338, 420"  # 5070 twips wide, a menu bar and 6015 twips high
+# The Game menu's title on the menu bar, from the playfield's top left.
+readonly GAME_MENU_FROM_FIELD=22 MENU_BAR_ABOVE_FIELD=10
 LOG=$WORK/game.log
 
 start_sound_server
@@ -36,6 +39,18 @@ wait_until 10 "the piece in column 2" piece_alone_in 2
 step "Up cycles the piece's colours and beeps through the sound server"
 press Up
 wait_until 10 "the beep on the sound server" sound_played
+
+step "the Game menu clicked open holds the piece; a click on its title closes it and the fall goes on"
+# log_count PATTERN: the protocol log's lines that match.
+log_count() { grep -c -- "$1" "$LOG" || true; }
+more_in_log() { [ "$(log_count "$1")" -gt "$2" ]; }
+popups=$(log_count 'get_popup(') closed=$(log_count 'xdg_popup@[0-9]*\.destroy()')
+wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - MENU_BAR_ABOVE_FIELD))
+wait_until 10 "the Game menu" more_in_log 'get_popup(' "$popups"
+field_still 0.6 || fail "the piece went on falling behind the open menu"
+wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - MENU_BAR_ABOVE_FIELD))
+wait_until 10 "the menu to close" more_in_log 'xdg_popup@[0-9]*\.destroy()' "$closed"
+field_moving || fail "the game did not go on after the menu"
 
 step "Space: the pause box holds the game"
 press space

@@ -2,9 +2,9 @@
 # The game on Xvfb under a window manager (openbox), as on a desktop: the
 # main window and the About window are centred by their outer frame, the
 # window's class and icons are the desktop entry's, the boxes show their
-# whole title (the Records notice none), after a box the window manager
-# gives the keys back to the game, and the beep plays on the desktop's sound
-# server.
+# whole title (the Records notice none), an open menu holds the game, after
+# a box the window manager gives the keys back to the game, and the beep
+# plays on the desktop's sound server.
 # Usage: window_manager.sh GAME-BINARY DESKTOP-ENTRY
 
 GAME=$1
@@ -76,6 +76,14 @@ wait_until 10 "the piece in column 2" piece_alone_in 2
 step "Up cycles the piece's colours and beeps through the sound server"
 press Up
 wait_until 10 "the beep on the sound server" sound_played
+
+step "the Game menu opened during the fall holds the piece; Escape closes it and the fall goes on"
+press alt+Cyrillic_i
+wait_until 10 "the Game menu" menu_open
+field_still 0.6 || fail "the piece went on falling behind the open menu"
+press Escape
+wait_until 10 "the menu to close" menus_open 0
+field_moving || fail "the game did not go on after the menu"
 
 step "the Records notice has a blank title"
 press F3
