@@ -47,6 +47,7 @@ xsession_on_exit() {
     [ -f "$SHOT" ] && cp "$SHOT" "$PWD/$TEST_NAME.failure.png" 2>/dev/null &&
         echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
+    [ -s "$WORK/weston.log" ] && { echo "weston's output (its end):" >&2; tail -n 10 "$WORK/weston.log" >&2; }
 }
 
 require_tools() {
@@ -139,6 +140,9 @@ start_game() {
     GAME_STATUS=
     if [ "${SESSION:-bare}" = wayland ]; then
         PRIVATE_ENV+=("$WAYLAND_LOG_ENV")
+        # In a sanitizer run: Qt's Wayland plugins are unloaded at the end, and
+        # only a full unwind finds their allocations' suppression (lsan.supp).
+        [ -z "${ASAN_OPTIONS:-}" ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
         launch_game "$GAME" "$WORK"
         wait_until 20 "the main window to be drawn" wl_window_drawn
         return
