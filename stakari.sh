@@ -10,12 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-}
 
-build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
-play_packages=(fonts-dejavu-core)
+build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+                libcanberra-dev)
+play_packages=(fonts-dejavu-core libcanberra-pulse sound-theme-freedesktop qt6-wayland)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db
-               clang-format clang-tidy shellcheck)
+               clang-format clang-tidy shellcheck
+               openbox weston libweston-10-dev qt6-wayland dbus at-spi2-core python3-pyatspi
+               pulseaudio pulseaudio-utils)
 test_user=stakari-test
 
 ensure_packages() {
@@ -118,7 +121,7 @@ case "$command" in
         echo "stakari.sh: the suite again in an ASan+UBSan build"
         build build-sanitize -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=ON \
             -DCMAKE_BUILD_TYPE=Debug
-        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
             UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
         echo "stakari.sh: fuzzing the settings file reader and writer"
         build build-fuzz -DSTAKARI_FUZZ=ON -DSTAKARI_BUILD_UI=OFF -DSTAKARI_BUILD_TESTS=OFF \

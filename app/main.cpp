@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     if (auto exitCode = cli::answerCommandLine(QCoreApplication::arguments(), true)) return *exitCode;
     QApplication::setApplicationName(QStringLiteral("Stakari"));
     ui::SessionEnd sessionEnd;  // first, so that a signal during start-up is not lost
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.stakari.Stakari"));  // the Wayland app id
     ui::QtTime time;
     ui::Form1 window(time, settings::iniPath());
     QObject::connect(&window, &ui::Form1::programEnded, &app, [] { QCoreApplication::exit(0); });

@@ -74,6 +74,7 @@ public:
         if (stopAsked_ && form_->game().isRunning()) form_->startCommand();  // the Stop command
         real_.pumpEvents(maxSeconds);
     }
+    void holdFrame() override { real_.holdFrame(); }
 
     double clock() override
     {

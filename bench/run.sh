@@ -4,6 +4,8 @@
 #   - RefreshField with a full well (72 sprites), offscreen platform;
 #   - the pace of the fall, with the real window and event pump, offscreen
 #     and on a private X server (Xvfb);
+#   - how long a clearing pass of three blocks and a one-row fall lasts on
+#     screen, with the real drawing and frame hold, offscreen and on Xvfb;
 #   - CPU time over wall time of the real game while games run, on Xvfb;
 #   - start-up to the window shown and resident memory after start, for the
 #     real game and, from inside the process, for the main window as the
@@ -36,7 +38,7 @@ if ! grep -qs '^STAKARI_BUILD_BENCH:BOOL=ON' "$BUILD/CMakeCache.txt"; then
         { cat "$WORK/configure.log" >&2; die "configuring $BUILD failed"; }
 fi
 echo "== building the measuring programs and the game in $BUILD"
-cmake --build "$BUILD" --parallel 2 --target bench_refresh bench_pacing bench_startup stakari \
+cmake --build "$BUILD" --parallel 2 --target bench_refresh bench_pacing bench_clearing bench_startup stakari \
     >"$WORK/build.log" 2>&1 || { tail -n 40 "$WORK/build.log" >&2; die "the build failed"; }
 GAME=$BUILD/app/stakari
 PROGRAMS=$BUILD/bench
@@ -119,6 +121,28 @@ for platform in offscreen xcb; do
     lo=$(field "$file" "landing after appearance, empty well:" 2) hi=$(field "$file" "landing after appearance, empty well:" 3)
     ok=$(($(within "$lo" 4.5 -) && $(within "$hi" - 4.55)))
     figure "landing after appearance, $label (mean; min-max)" "$mean; $lo-$hi s" "4.50-4.55 s" "$ok" "$cmd"
+done
+
+# ---- the clearing pass ---------------------------------------------------------
+
+# Twenty frames of 1/60 s: three blocks shrink in five steps each, one row falls in five.
+for platform in offscreen xcb; do
+    label=$platform
+    cmd="QT_QPA_PLATFORM=offscreen $PROGRAMS/bench_clearing 5"
+    [ "$platform" = offscreen ] || { label=Xvfb; cmd="QT_QPA_PLATFORM=xcb DISPLAY=<an Xvfb display> $PROGRAMS/bench_clearing 5"; }
+    echo "== a clearing pass of three blocks and a one-row fall, $label (five passes)"
+    status=0
+    if [ "$platform" = offscreen ]; then
+        QT_QPA_PLATFORM=offscreen "$PROGRAMS/bench_clearing" 5 >"$WORK/clearing" 2>"$WORK/clearing.err" || status=$?
+    else
+        env "${PRIVATE_ENV[@]}" "$PROGRAMS/bench_clearing" 5 >"$WORK/clearing" 2>"$WORK/clearing.err" || status=$?
+    fi
+    [ "$status" = 0 ] || [ "$status" = 3 ] || { cat "$WORK/clearing" "$WORK/clearing.err" >&2; die "bench_clearing failed on $label"; }
+    sed 's/^/   | /' "$WORK/clearing"
+    prefix="clearing pass, 3 blocks, one-row collapse:"
+    median=$(field "$WORK/clearing" "$prefix" 1) lo=$(field "$WORK/clearing" "$prefix" 2) hi=$(field "$WORK/clearing" "$prefix" 3)
+    ok=$(($(within "$lo" 0.3333 -) && $(within "$hi" - 0.35) && status == 0))
+    figure "clearing pass, 3 blocks + 1 row, $label (median; min-max)" "$median; $lo-$hi s" "0.333-0.350 s" "$ok" "$cmd"
 done
 
 # ---- start-up, inside the process -------------------------------------------

@@ -287,7 +287,7 @@ void Game::shrink(const PassGrid& cellMark)
         for (int row = 1; row <= kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
                 if (cellMark[column][row] != 1) continue;
-                drawing_.refreshField();
+                showFrame();
                 const std::string& name = well_.cellName[column][row];
                 Rect rect = drawing_.blockRect(name);
                 rect.left += kShrinkTwips / 2;
@@ -368,8 +368,16 @@ void Game::animateFall(const PassGrid& cellFall)
                 drawing_.setBlockRect(name, rect);
             }
         }
-        drawing_.refreshField();
+        showFrame();
     }
+}
+
+void Game::showFrame()
+{
+    // The pass handles no events: it sleeps through its frames, and keys
+    // pressed meanwhile wait in the queue for the next fall.
+    drawing_.refreshField();
+    time_.holdFrame();
 }
 
 void Game::shiftDown(const PassGrid& cellFall)

@@ -105,6 +105,7 @@ private:
     bool flagFalling(PassGrid& cellFall) const;
     void animateFall(const PassGrid& cellFall);
     void shiftDown(const PassGrid& cellFall);
+    void showFrame();  // a redraw of the clearing animation, held on screen
 
     friend struct GameTestAccess;  // the rules tests set up positions by hand
 

@@ -75,7 +75,7 @@ public:
     virtual void endProgram() = 0;
 };
 
-// The waits' time: the event pump and the clock.
+// The waits' time: the event pump and the clock; and the animation's frames.
 class Time {
 public:
     virtual ~Time() = default;
@@ -85,6 +85,12 @@ public:
     virtual void pumpEvents(double maxSeconds) = 0;
     // Seconds since midnight.
     virtual double clock() = 0;
+    // Keeps the frame just drawn on screen for kFrameSeconds: sleeps, and
+    // handles no event, so that nothing runs in the middle of an animation.
+    virtual void holdFrame() = 0;
 };
+
+// One frame at 60 Hz: how long each picture of the clearing animation stays.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
 }  // namespace core

@@ -52,4 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://stakari.example.org)
 # dpkg-shlibdeps names the Qt and C++ runtime packages the binary links against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so no library dependency names them: the beep's sound
+# server back end and its sound, and Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
 include(CPack)

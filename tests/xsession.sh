@@ -2,8 +2,9 @@
 # The X session the end-to-end tests and the measurement scripts run the
 # real game in, sourced by tests/e2e/lib.sh and bench/lib.sh: a private
 # temporary folder with home, settings and runtime folders, a private X
-# server without a window manager, the game started in the background with
-# the environment a new user would have, and everything torn down on exit.
+# server (bare, or with a window manager), or a headless Wayland compositor
+# instead, the game started in the background with the environment a new
+# user would have, and everything torn down on exit.
 #
 # The sourcing lib sets WORK_PREFIX (a name for the temporary folder) and
 # may set WAIT_POLL (seconds between polls of wait_until) first, and defines
@@ -16,6 +17,9 @@ CONFIG_DIR=$WORK/config
 mkdir -p "$WORK/home/.cache" "$CONFIG_DIR" "$WORK/runtime"
 chmod 700 "$WORK/runtime"  # Qt wants the runtime folder private to its user
 XVFB_PID=
+WM_PID=
+WESTON_PID=
+SOUND_PIDS=()
 GAME_PID=
 
 # The environment of a program run on the X server with the private folders,
@@ -46,10 +50,55 @@ start_xvfb() {
     export DISPLAY
 }
 
+# start_window_manager: openbox on the X server, as a desktop has one; it
+# frames and places the windows and decides the focus. Ready once it has
+# announced itself on the root window.
+start_window_manager() {
+    env "${PRIVATE_ENV[@]}" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    wait_until 10 "the window manager" window_manager_running
+}
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# start_weston INPUT-MODULE [WESTON-INI]: a headless Wayland compositor
+# instead of the X server, with a keyboard and a mouse that WESTON_INPUT (a
+# FIFO) drives through the module (tests/e2e/weston_input.cpp); weston's
+# defaults unless a weston.ini is given. Its debug protocol lets
+# weston-screenshooter take pictures. The game then runs on it natively.
+start_weston() {
+    WESTON_INPUT=$WORK/weston-input
+    [ -p "$WESTON_INPUT" ] || mkfifo "$WESTON_INPUT"
+    local config=--no-config
+    [ -z "${2:-}" ] || config=--config=$2
+    STAKARI_WESTON_INPUT=$WESTON_INPUT env "${PRIVATE_ENV[@]}" weston --backend=headless-backend.so \
+        --socket=wayland-stakari --idle-time=0 --use-pixman --debug --width=1024 --height=768 \
+        "$config" --modules="$1" >"$WORK/weston.log" 2>&1 &
+    WESTON_PID=$!
+    wait_until 10 "the Wayland compositor" test -S "$WORK/runtime/wayland-stakari"
+    PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-stakari DISPLAY=)
+}
+
+# start_sound_server: a PulseAudio server of the session's own, playing into
+# a null sink, as a desktop's sound server would play the game's sounds; what
+# it plays is logged in $WORK/sound.log ("Event 'new' on sink-input #N").
+start_sound_server() {
+    env "${PRIVATE_ENV[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        -L module-null-sink -L module-native-protocol-unix >"$WORK/pulseaudio.log" 2>&1 &
+    SOUND_PIDS+=($!)
+    wait_until 10 "the sound server" test -S "$WORK/runtime/pulse/native"
+    env "${PRIVATE_ENV[@]}" pactl subscribe >"$WORK/sound.log" 2>&1 &
+    SOUND_PIDS+=($!)
+}
+sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
+
+stop_session_process() {  # stop_session_process PID
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 stop_xvfb() {
-    [ -n "$XVFB_PID" ] || return 0
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+    stop_session_process "$XVFB_PID"
     XVFB_PID=
 }
 
@@ -86,6 +135,9 @@ xsession_exit() {
     local status=$?
     if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
     stop_game
+    stop_session_process "$WM_PID"
+    for pid in "${SOUND_PIDS[@]}"; do stop_session_process "$pid"; done
+    stop_session_process "$WESTON_PID"
     stop_xvfb
     rm -rf "$WORK"
     exit "$status"

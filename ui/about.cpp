@@ -4,13 +4,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
 #include "ui/build_info.hpp"
 #include "ui/fonts.hpp"
 #include "ui/twips.hpp"
+#include "ui/window_placement.hpp"
 
 namespace ui {
 namespace {
@@ -88,7 +88,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     okButton->setFocus();
 
-    if (const QScreen* shown = screen()) move(centredTopLeft(shown->geometry(), frameGeometry().size()));
+    centreOnScreen(*this);
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event)

@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QScreen>
 
 #include "core/text.hpp"
 #include "settings/settings.hpp"
@@ -14,9 +12,12 @@
 #include "ui/accessibility.hpp"
 #include "ui/fonts.hpp"
 #include "ui/label_button.hpp"
+#include "ui/message_box.hpp"
 #include "ui/playfield.hpp"
 #include "ui/strings.hpp"
 #include "ui/twips.hpp"
+#include "ui/window_icon.hpp"
+#include "ui/window_placement.hpp"
 
 namespace ui {
 namespace {
@@ -92,7 +93,7 @@ Form1::Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
     drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield, previewCells, scoreLabel, speedLabel}, pictures_,
                                            [this](bool running) { showRunning(running); });
     game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
-    setWindowIcon(QIcon(pictures_.icon));
+    setWindowIcon(programIcon(pictures_.icon.toImage()));
     restoreChoices();
 }
 
@@ -105,7 +106,7 @@ Form1::~Form1()
 
 void Form1::buildControls()
 {
-    auto* client = new QWidget(this);
+    auto* client = new ClientArea(this);
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setCentralWidget(client);
 
@@ -221,7 +222,7 @@ void Form1::restoreChoices()
     applyChoices(stored.languageOffset, stored.colourCount, stored.pictureMode);
     // Lay the window out at its fixed size before it is centred.
     setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
-    if (const QScreen* shown = screen()) move(centredTopLeft(shown->geometry(), frameGeometry().size()));
+    centreOnScreen(*this);
 }
 
 // ---- commands --------------------------------------------------------------
@@ -338,9 +339,7 @@ void Form1::applyChoices(int language, int colours, int picture)
 void Form1::recordsCommand()
 {
     if (host_->ended()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Эта функция ещё разрабатывается! Обратитесь к автору."),
-                    QMessageBox::Ok, this);
-    box.exec();
+    showMessage(this, QString(), QStringLiteral("Эта функция ещё разрабатывается! Обратитесь к автору."));
     host_->giveFocusBack();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Labels with a part to play: a label that works as a button, where a click
-// (press and release on it) runs its command, and the score display.
+// Widgets with a part to play: a label that works as a button, where a click
+// (press and release on it) runs its command, the score display and the
+// client area, each a class of its own for its accessible interface.
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -29,12 +30,20 @@ private:
     bool pressed_ = false;
 };
 
-// The score display: a label whose accessible value is the score it shows.
+// The score display: a label whose accessible text is the score it shows.
 class ScoreLabel final : public QLabel {
     Q_OBJECT
 
 public:
     using QLabel::QLabel;
+};
+
+// The main window's area below the menu bar, which holds every control.
+class ClientArea final : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
 };
 
 }  // namespace ui

@@ -77,8 +77,9 @@ void QtDrawing::showNext(core::ColourCode top, core::ColourCode middle, core::Co
 
 void QtDrawing::showScore(const std::string& score)
 {
+    const QString before = controls_.scoreLabel->text();
     controls_.scoreLabel->setText(QString::fromStdString(score));
-    announceScore(controls_.scoreLabel);
+    announceScore(controls_.scoreLabel, before);
 }
 
 void QtDrawing::showSpeed(const std::string& speed) { controls_.speedLabel->setText(QString::fromStdString(speed)); }

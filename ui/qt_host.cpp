@@ -1,9 +1,8 @@
 #include "ui/qt_host.hpp"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
 
+#include "ui/message_box.hpp"
 #include "ui/strings.hpp"
 
 namespace ui {
@@ -15,13 +14,11 @@ QtHost::QtHost(QWidget& window, QWidget& focusHome, std::function<void()> onEnd)
 
 void QtHost::notify(const std::string& message)
 {
-    QMessageBox box(QMessageBox::NoIcon, programCaption(), QString::fromStdString(message), QMessageBox::Ok, &window_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showMessage(&window_, programCaption(), QString::fromStdString(message));
     giveFocusBack();
 }
 
-void QtHost::beep() { QApplication::beep(); }
+void QtHost::beep() { bell_.ring(); }
 
 std::string QtHost::text(int russianId) const { return caption(russianId).toStdString(); }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/view.hpp"
+#include "ui/bell.hpp"
 
 class QWidget;
 
@@ -41,6 +42,7 @@ private:
     QWidget& window_;
     QWidget& focusHome_;
     std::function<void()> onEnd_;
+    Bell bell_;
     int languageOffset_ = 0;
     bool ended_ = false;
 };

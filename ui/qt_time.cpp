@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QTime>
 
+#include "ui/menu_hold.hpp"
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -36,7 +38,7 @@ QtTime::QtTime() : midnightOffset_(QTime::currentTime().msecsSinceStartOfDay() /
 void QtTime::pumpEvents(double maxSeconds)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (maxSeconds <= 0) return;
+    if (holdWhileMenuOpen() || maxSeconds <= 0) return;
     // Whole milliseconds only: a zero timer would fire at once, and the
     // waits would spin through their last millisecond.
     const int timerMs = static_cast<int>((maxSeconds - kTimerSlack) * 1000.0);
@@ -45,10 +47,13 @@ void QtTime::pumpEvents(double maxSeconds)
         wake_.start(timerMs);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         wake_.stop();
+        holdWhileMenuOpen();
     } else {
         std::this_thread::sleep_for(std::chrono::duration<double>(maxSeconds));
     }
 }
+
+void QtTime::holdFrame() { std::this_thread::sleep_for(std::chrono::duration<double>(core::kFrameSeconds)); }
 
 double QtTime::clock()
 {

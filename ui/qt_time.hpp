@@ -18,6 +18,7 @@ public:
     QtTime();
     void pumpEvents(double maxSeconds) override;
     double clock() override;
+    void holdFrame() override;
 
 private:
     QElapsedTimer elapsed_;    // monotonic: a wall-clock step cannot stretch a wait

@@ -129,6 +129,7 @@ TEST_F(ClearingTest, ShrinksInFiveStepsRedrawingBeforeEachBlockThenRemoves)
         for (int block = 0; block < 3; ++block) {
             const int grow = 25 * step;
             expected.push_back("RefreshField");
+            expected.push_back("HoldFrame");
             expected.push_back("BlockRect " + names[block]);
             expected.push_back("SetBlockRect " + names[block] + " " + std::to_string(grow) + " " +
                                std::to_string(500 * (9 + block) + grow) + " " + std::to_string(500 - 2 * grow) + " " +
@@ -171,9 +172,28 @@ TEST_F(ClearingTest, BlocksOverAGapFallTogetherInFiveStepsOfOneHundredTwips)
         expected.push_back("BlockRect " + c);
         expected.push_back("SetBlockRect " + c + " 0 " + std::to_string(4000 + 100 * step) + " 500 500");
         expected.push_back("RefreshField");
+        expected.push_back("HoldFrame");
     }
     expected.push_back("Beep");
     EXPECT_EQ(after("ShowScore"), expected);
+}
+
+TEST_F(ClearingTest, EveryRedrawOfThePassStaysOnScreenForAFrameAndNoEventIsHandled)
+{
+    load({"B.....", "AAA...", "CDE..."});  // three clear, and the blue block falls one row
+    const double start = view.elapsed();
+    pass();
+
+    const std::vector<std::string>& log = view.log();
+    // Three blocks shrink in five steps, a redraw before each; one row falls in five.
+    EXPECT_EQ(view.count("RefreshField"), 3 * 5 + 5);
+    EXPECT_EQ(view.count("HoldFrame"), 3 * 5 + 5);
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i] == "RefreshField") {
+            EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == "HoldFrame") << "redraw " << i;
+        }
+    EXPECT_EQ(view.count("PumpEvents"), 0);
+    EXPECT_NEAR(view.elapsed() - start, 20 * core::kFrameSeconds, 1e-9);
 }
 
 TEST_F(ClearingTest, AGapTwoRowsTallTakesTwoCollapsePasses)

@@ -281,6 +281,12 @@ void FakeView::pumpEvents(double maxSeconds)
     advance(handled ? lateness_ : maxSeconds + lateness_);
 }
 
+void FakeView::holdFrame()
+{
+    record("HoldFrame");
+    advance(core::kFrameSeconds);
+}
+
 bool FakeView::runScript(const PumpInfo& info)
 {
     bool handled = false;

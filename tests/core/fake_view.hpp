@@ -70,6 +70,7 @@ public:
     // --- Time ---
     void pumpEvents(double maxSeconds) override;
     double clock() override;
+    void holdFrame() override;
 
     // --- The call log: one entry per call, "Op arg arg ...". Sprites given by
     // reference appear as #id. Switch it off for long runs.

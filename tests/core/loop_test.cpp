@@ -170,6 +170,7 @@ TEST_F(GameTest, DownDropsThePieceWithoutWaitsButDrawsEverySubStep)
     game.startCommand();
 
     EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
+    EXPECT_EQ(countOf(pieceLog(1), "HoldFrame"), 0) << "the fall's redraws are not held";
     EXPECT_EQ(pumps[1], 12) << "ten waits, then the one the key came in, which runs to its end";
     EXPECT_NEAR(view.spawnTimes()[1] - view.spawnTimes()[0], 0.55, 0.001);
     EXPECT_EQ(game.well().cellName[3][12], "lbl1");

@@ -9,7 +9,12 @@
 # from screenshots. Everything is torn down on exit, also when a check fails.
 #
 # The sourcing script sets GAME (the game binary) first; CLOSE_WINDOW (the
-# helper that sends WM_DELETE_WINDOW) where it closes windows.
+# helper that sends WM_DELETE_WINDOW) where it closes windows; SESSION where
+# the game is to run on another desktop than bare Xvfb: "openbox" (Xvfb with
+# a window manager) or "wayland" (a headless weston, with WESTON_INPUT_MODULE
+# the module that gives it a keyboard and a mouse). On Wayland there are no X
+# windows to look at: the game's own protocol log and the compositor's
+# screenshots show what it does, and keys and clicks go in through weston.
 
 set -euo pipefail
 
@@ -41,19 +46,30 @@ xsession_on_exit() {
     [ "$1" -ne 0 ] || return 0
     [ -f "$SHOT" ] && cp "$SHOT" "$PWD/$TEST_NAME.failure.png" 2>/dev/null &&
         echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
-    [ -s "$WORK/game.log" ] && { echo "game output:" >&2; cat "$WORK/game.log" >&2; }
+    [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
+    [ -s "$WORK/weston.log" ] && { echo "weston's output (its end):" >&2; tail -n 10 "$WORK/weston.log" >&2; }
 }
 
 require_tools() {
-    local tool package
-    for tool in Xvfb:xvfb xdotool:xdotool import:imagemagick convert:imagemagick compare:imagemagick \
-        xprop:x11-utils xwininfo:x11-utils xkbcomp:x11-xkb-utils od:coreutils; do
+    local tool package tools=(convert:imagemagick compare:imagemagick identify:imagemagick od:coreutils
+        pulseaudio:pulseaudio pactl:pulseaudio-utils)
+    case ${SESSION:-bare} in
+    wayland) tools+=(weston:weston weston-screenshooter:weston) ;;
+    openbox) tools+=(openbox:openbox) ;;&
+    *) tools+=(Xvfb:xvfb xdotool:xdotool import:imagemagick xprop:x11-utils xwininfo:x11-utils
+        xkbcomp:x11-xkb-utils) ;;
+    esac
+    for tool in "${tools[@]}"; do
         package=${tool#*:}
         tool=${tool%%:*}
         command -v "$tool" >/dev/null || fail "$tool not found: apt-get install $package"
     done
     [ -x "${GAME:-}" ] || fail "the game binary '${GAME:-}' is missing"
     GAME=$(realpath "$GAME")
+    if [ "${SESSION:-bare}" = wayland ]; then
+        [ -f "${WESTON_INPUT_MODULE:-}" ] || fail "the weston input module '${WESTON_INPUT_MODULE:-}' is missing"
+        WESTON_INPUT_MODULE=$(realpath "$WESTON_INPUT_MODULE")
+    fi
 }
 
 # stays_false SECONDS COMMAND...: COMMAND fails all through SECONDS (a
@@ -122,6 +138,15 @@ bind_letters() {
 # anywhere (a settings file after Escape) is found there too.
 start_game() {
     GAME_STATUS=
+    if [ "${SESSION:-bare}" = wayland ]; then
+        PRIVATE_ENV+=("$WAYLAND_LOG_ENV")
+        # In a sanitizer run: Qt's Wayland plugins are unloaded at the end, and
+        # only a full unwind finds their allocations' suppression (lsan.supp).
+        [ -z "${ASAN_OPTIONS:-}" ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+        launch_game "$GAME" "$WORK"
+        wait_until 20 "the main window to be drawn" wl_window_drawn
+        return
+    fi
     launch_game "$GAME" "$WORK"
     wait_until 20 "the main window" find_main_window
     locate_playfield
@@ -148,8 +173,7 @@ game_ended() { ! game_running; }
 # playfield's top edge is found in the screenshot, where the light menu bar
 # meets the dark starfield, and must agree with the client area's height.
 locate_playfield() {
-    eval "$(xdotool getwindowgeometry --shell "$MAIN_WID")"
-    WIN_X=$X WIN_Y=$Y WIN_WIDTH=$WIDTH WIN_HEIGHT=$HEIGHT
+    read -r WIN_X WIN_Y WIN_WIDTH WIN_HEIGHT <<<"$(client_geometry "$MAIN_WID")"
     local expected=$((WIN_HEIGHT - CLIENT_HEIGHT))
     { [ "$expected" -ge 10 ] && [ "$expected" -le 60 ]; } ||
         fail "window ${WIN_WIDTH}x$WIN_HEIGHT: no room for a menu bar above the ${CLIENT_HEIGHT}px client area"
@@ -205,6 +229,45 @@ menus_open() {
     [ "$count" -eq "$1" ]
 }
 menu_open() { ! menus_open 0; }
+
+# client_geometry WID: the window's left, top, width and height on the
+# screen, of its own area without a frame. (xdotool's position is off by the
+# frame when a window manager has reparented the window.)
+client_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# frame_geometry WID: the same for the window with the frame the window
+# manager put round it (_NET_FRAME_EXTENTS: left, right, top, bottom).
+frame_geometry() {
+    local x y w h extents
+    read -r x y w h <<<"$(client_geometry "$1")"
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
+    [ -n "$extents" ] || extents="0 0 0 0"
+    read -r left right top bottom <<<"$extents"
+    echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+
+readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768  # the X server's, see start_xvfb
+
+# centred_offset SCREEN OUTER: the designed rule, in twips (15 to a pixel):
+# the difference rounded, halved toward zero, back to the nearest pixel.
+centred_offset() {
+    local twips=$((($1 - $2) * 15 / 2))
+    echo $(((twips * 2 + 15) / 30))
+}
+
+# expect_centred WID WHAT: the window with its frame, if it has one, sits
+# where the rule puts it.
+expect_centred() {
+    local x y width height
+    read -r x y width height <<<"$(frame_geometry "$1")"
+    [ "$x $y" = "$(centred_offset $SCREEN_WIDTH "$width") $(centred_offset $SCREEN_HEIGHT "$height")" ] ||
+        fail "$2 (${width}x$height with its frame) is at $x,$y, not centred"
+}
 
 # The title a window manager would show.
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
@@ -391,6 +454,97 @@ field_moving() {
     done
 }
 
+# ---- Wayland -----------------------------------------------------------------
+
+# The game's protocol log: every request and event, with the app id, the
+# window's size limits and where the keyboard focus is.
+readonly WAYLAND_LOG_ENV=WAYLAND_DEBUG=1
+
+# The evdev key codes of the keys the Wayland tests type, by xdotool's names.
+evdev_code() {
+    case $1 in
+    Escape) echo 1 ;; Return) echo 28 ;; alt) echo 56 ;; space) echo 57 ;;
+    F2) echo 60 ;; F3) echo 61 ;; Up) echo 103 ;; Left) echo 105 ;; Right) echo 106 ;; Down) echo 108 ;;
+    *) fail "no evdev code for the key $1" ;;
+    esac
+}
+
+# wl_press KEY...: each key, or alt+KEY, typed on weston's keyboard 40 ms apart.
+wl_press() {
+    local key
+    for key in "$@"; do
+        if [[ $key == alt+* ]]; then
+            printf 'down %s\nkey %s\nup %s\n' "$(evdev_code alt)" "$(evdev_code "${key#alt+}")" \
+                "$(evdev_code alt)" >"$WESTON_INPUT"
+        else
+            echo "key $(evdev_code "$key")" >"$WESTON_INPUT"
+        fi
+        sleep 0.04
+    done
+}
+
+# wl_click X Y: a left click at a point of the desktop.
+wl_click() { printf 'move %s %s\nclick\n' "$1" "$2" >"$WESTON_INPUT"; }
+
+# A picture of the whole desktop from the compositor, into $SHOT.
+wl_shot() {
+    mkdir -p "$WORK/shots"
+    (cd "$WORK/shots" && rm -f ./*.png && env "${PRIVATE_ENV[@]}" weston-screenshooter >/dev/null 2>&1) ||
+        fail "weston-screenshooter took no picture"
+    mv "$WORK/shots/"*.png "$SHOT"
+}
+
+# The playfield's top-left corner in a screenshot: the first row that is
+# dark (stars aside) over the playfield's width from a dark pixel on, right
+# below a light one, the menu bar. The desktop's background is middle grey and its panel has
+# nothing light above it, so only the window matches.
+wl_find_playfield() {
+    wl_shot
+    local found screen_width
+    screen_width=$(identify -format %w "$SHOT")
+    found=$(convert "$SHOT" -colorspace gray -depth 8 gray:- | od -An -v -tu1 -w"$screen_width" | awk -v width="$FIELD_WIDTH" '
+        {
+            for (x = 1; x <= NF; x++) {
+                dark[x] = dark[x - 1] + ($x < 70)
+                light[x] = light[x - 1] + ($x > 200)
+            }
+            for (x = width; NR > 1 && x <= NF; x++)
+                if ($(x - width + 1) < 70 && dark[x] - dark[x - width] >= width * 0.95 &&
+                    above[x - width + 1] - above[x - width] && above[x] - above[x - width] >= width * 0.95) {
+                    print x - width, NR - 1
+                    exit
+                }
+            for (x = 0; x <= NF; x++) above[x] = light[x]
+        }')
+    [ -n "$found" ] || return 1
+    read -r FIELD_X FIELD_Y <<<"$found"
+    CLIENT_X=$FIELD_X CLIENT_Y=$FIELD_Y
+}
+
+wl_window_drawn() {
+    game_running || fail "the game ended during start-up"
+    wl_find_playfield
+}
+
+# wl_keyboard_back_since LINE: after line LINE of the protocol log the
+# keyboard left a window and then, last, entered one.
+wl_keyboard_back_since() {
+    local focus
+    focus=$(tail -n +"$(($1 + 1))" "$WORK/game.log" | grep -oE 'wl_keyboard@[0-9]+\.(enter|leave)' | sed 's/.*\.//')
+    [[ $focus == *leave*enter ]]
+}
+wl_log_lines() { wc -l <"$WORK/game.log"; }
+
 require_tools
-start_xvfb
-bind_letters
+case ${SESSION:-bare} in
+wayland)
+    start_weston "$WESTON_INPUT_MODULE"
+    shot() { wl_shot; }
+    press() { wl_press "$@"; }
+    ;;
+*)
+    start_xvfb
+    bind_letters
+    [ "${SESSION:-bare}" = bare ] || start_window_manager
+    ;;
+esac

@@ -2,8 +2,9 @@
 # The shortcut keys and the menus, typed as a player would: F2 starts and
 # stops a game, the game-over box and the Records notice come and go, the
 # Game and Help menus are walked with their Russian access keys and the
-# arrow keys, and every modal box or window holds the falling piece until it
-# is answered. After each box the keys reach the game again by themselves.
+# arrow keys, and every open menu, modal box or window holds the falling
+# piece until it is closed. After each box the keys reach the game again by
+# themselves.
 # Usage: shortcuts_and_menus.sh GAME-BINARY
 
 GAME=$1
@@ -34,9 +35,9 @@ field_still 0.6 || fail "blocks still move after the game was stopped"
 read_field
 [ "${ROWS[2]}" -ge 90 ] || fail "the stopped game's piece did not stay on the playfield"
 
-step "F3 shows the Records notice, which has no title"
+step "F3 shows the Records notice, whose title is a blank"
 press F3
-wait_box ""
+wait_box " "
 answer_box Return
 
 step "Alt+И opens the Game menu; Return on its first item, Start, begins a new game on a cleared well"
@@ -44,6 +45,15 @@ press alt+Cyrillic_i
 wait_until 10 "the Game menu" menu_open
 press Return
 wait_until 10 "a new piece in column 3 and the old one gone" piece_alone_in 3
+
+step "the Game menu opened during the fall holds the piece; Escape closes the menu alone and the fall goes on"
+press alt+Cyrillic_i
+wait_until 10 "the Game menu" menu_open
+field_still 0.6 || fail "the piece went on falling behind the open menu"
+press Escape
+wait_until 10 "the menu to close" menus_open 0
+field_moving || fail "the game did not go on after the menu"
+game_running || fail "the Escape that closed the menu ended the program"
 
 step "Game menu, Down to Pause, Return: the pause box holds the game"
 press alt+Cyrillic_i

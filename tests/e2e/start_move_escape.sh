@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# A click on the Start label brings the first piece in at the top of the third
-# column; the arrow keys move it and cycle its colours; Escape during the game
-# ends the program at once, with status 0, and writes no settings file.
+# The window opens centred. A click on the Start label brings the first piece
+# in at the top of the third column; the arrow keys move it and cycle its
+# colours; Escape during the game ends the program at once, with status 0,
+# and writes no settings file.
 # Usage: start_move_escape.sh GAME-BINARY
 
 GAME=$1
 source "$(dirname "$0")/lib.sh"
 
 start_game
+step "without a window manager the window opens centred, having no frame"
+expect_centred "$MAIN_WID" "the main window"
+
 step "before the first game the well is empty"
 field_empty || fail "blocks in the well before any game"
 

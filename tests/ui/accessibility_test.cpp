@@ -1,5 +1,5 @@
-// What assistive technology sees: named controls, buttons that press, and the
-// score as the score label's value.
+// What assistive technology sees: named controls, buttons that press, the
+// score as the score label's text and value, and no hidden control.
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -36,11 +36,34 @@ TEST_F(Accessibility, NamesTheControlsInTheCurrentLanguage)
     for (const auto& [control, name] : english) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
 }
 
-TEST_F(Accessibility, TheScoresValueFollowsTheScore)
+TEST_F(Accessibility, TheScoresDigitsAreItsTextAndValue)
 {
-    EXPECT_EQ(accessibleText(form_->scoreLabel, QAccessible::Value), "000000");
-    form_->drawing().showScore("001600");
-    EXPECT_EQ(accessibleText(form_->scoreLabel, QAccessible::Value), "001600");
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(form_->scoreLabel);
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(score->textInterface(), nullptr);
+    for (const char* digits : {"000000", "001600"}) {
+        form_->drawing().showScore(digits);
+        EXPECT_EQ(score->textInterface()->text(0, score->textInterface()->characterCount()), digits);
+        EXPECT_EQ(score->text(QAccessible::Value), digits);
+    }
+    EXPECT_TRUE(score->state().readOnly);
+}
+
+TEST_F(Accessibility, TheClientAreaListsOnlyTheControlsItShows)
+{
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form_->centralWidget());
+    ASSERT_NE(client, nullptr);
+    QList<QObject*> listed;
+    for (int i = 0; i < client->childCount(); ++i) {
+        QAccessibleInterface* child = client->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(client->indexOfChild(child), i);
+        listed << child->object();
+    }
+    EXPECT_TRUE(listed.contains(form_->scoreLabel));
+    EXPECT_TRUE(listed.contains(form_->startLabel));
+    EXPECT_FALSE(listed.contains(form_->speedLabel));
+    EXPECT_FALSE(listed.contains(form_->speedCaption));
 }
 
 TEST_F(Accessibility, LabelButtonsAreButtonsThatPress)

@@ -137,7 +137,7 @@ TEST_F(Menus, OpeningMenusEnablesByWhetherAGameRuns)
     EXPECT_TRUE(form_->coloursMenu->menuAction()->isEnabled());
 }
 
-TEST_F(Menus, RecordsShowsTheRussianNoticeWithAnEmptyTitleInBothLanguages)
+TEST_F(Menus, RecordsShowsTheRussianNoticeWithABlankTitleInBothLanguages)
 {
     for (QAction* language : {form_->russianItem, form_->englishItem}) {
         language->trigger();
@@ -148,7 +148,7 @@ TEST_F(Menus, RecordsShowsTheRussianNoticeWithAnEmptyTitleInBothLanguages)
         });
         form_->recordsItem->trigger();
         EXPECT_EQ(text, "Эта функция ещё разрабатывается! Обратитесь к автору.");
-        EXPECT_EQ(title, "");
+        EXPECT_EQ(title, " ");  // an empty one would show the program's name
     }
 }
 

@@ -30,6 +30,7 @@ public:
         now += maxSeconds > 0 ? maxSeconds : 0.001;
     }
     double clock() override { return now; }
+    void holdFrame() override { now += core::kFrameSeconds; }
 
     double now = 3600.0;
     int pumps = 0;

@@ -1,0 +1,177 @@
+// How long a clearing pass lasts on screen, with the real drawing and the
+// real frame hold: three blocks that clear in a row, and the blocks above
+// them falling one row.
+//
+// Plays RUNS games (default 5) with pieces of known colours: the first lands
+// in column 3, the second in column 2, the third in column 4, each dropped
+// at once, so that the three blue bottom blocks form a row, clear, and the
+// two blocks above each fall one row. A time that wraps the real one notes
+// every frame hold of the pass; the pass lasts from the first hold's start
+// to the last hold's end (its first redraw, some 0.1 ms, before that).
+// Prints the holds per pass and the pass's length. Exits 0 when every pass
+// holds its 20 frames (15 while shrinking, 5 while falling) and lasts
+// 20/60 s to 5 % more, 3 when one does not, 1 when the game went otherwise.
+//
+//   bench_clearing [RUNS]                        offscreen platform
+//   QT_QPA_PLATFORM=xcb bench_clearing [RUNS]    the X server named by DISPLAY
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/support.hpp"
+#include "core/game.hpp"
+#include "ui/pictures.hpp"
+#include "ui/playfield.hpp"
+#include "ui/qt_drawing.hpp"
+#include "ui/qt_time.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kColours = 7;  // every code has a slot of its own: code 9 + slot
+constexpr core::ColourCode kBlue = 9, kGreen = 10, kRed = 12, kWhite = 15;
+constexpr int kFramesPerPass = 3 * 5 + 5;  // three blocks shrunk in five steps, one row fallen in five
+
+// The pieces, top to bottom, then a fourth that ends the game.
+constexpr std::array<std::array<core::ColourCode, 3>, 4> kPieces{{
+    {kRed, kGreen, kBlue},  // column 3
+    {kGreen, kRed, kBlue},  // column 2
+    {kGreen, kRed, kBlue},  // column 4
+    {kWhite, kWhite, kGreen},
+}};
+
+// The draws of a game, in the order the game makes them: the first piece's
+// colours when it starts, each next piece's at the spawn before.
+class KnownColours final : public core::RandomSource {
+public:
+    void newGame() { next_ = 0; }
+    void seed(std::uint32_t) override {}
+    float next() override
+    {
+        const std::size_t draw = next_++;
+        const core::ColourCode code = draw < kPieces.size() * 3 ? kPieces[draw / 3][draw % 3] : kWhite;
+        return (static_cast<float>(code - 9) + 0.5f) / kColours;
+    }
+
+private:
+    std::size_t next_ = 0;
+};
+
+class QuietHost final : public core::Host {
+public:
+    void notify(const std::string&) override {}
+    void beep() override {}
+    std::string text(int) const override { return {}; }
+    void endProgram() override {}
+};
+
+// The real time; drops each piece as it comes, moves the second left and
+// the third right, stops the game at the fourth, and times the frame holds.
+class ScriptedTime final : public core::Time {
+public:
+    explicit ScriptedTime(core::Time& real) : real_(real) {}
+    void play(core::Game& game) { game_ = &game; }
+
+    void pumpEvents(double maxSeconds) override
+    {
+        const int piece = game_->spritesNamed() / 3 - firstName_ / 3;
+        if (piece != lastPiece_) {
+            lastPiece_ = piece;
+            if (piece == 2) game_->moveLeft();
+            if (piece == 3) game_->moveRight();
+            if (piece <= 3) game_->keyDown(core::kKeyDown);
+            if (piece == 4 && game_->isRunning()) game_->startCommand();  // Stop
+        }
+        real_.pumpEvents(maxSeconds);
+    }
+    double clock() override { return real_.clock(); }
+    void holdFrame() override
+    {
+        const Clock::time_point start = Clock::now();
+        real_.holdFrame();
+        if (holds == 0) passStart = start;
+        passEnd = Clock::now();
+        ++holds;
+    }
+
+    void newGame()
+    {
+        firstName_ = game_->spritesNamed();
+        lastPiece_ = 0;
+        holds = 0;
+    }
+
+    int holds = 0;
+    Clock::time_point passStart, passEnd;
+
+private:
+    core::Time& real_;
+    core::Game* game_ = nullptr;
+    int firstName_ = 0;
+    int lastPiece_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bench::chooseDefaultPlatform();
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    QWidget window;
+    auto* field = new ui::Playfield(&window);
+    ui::DrawingControls controls{field,
+                                 {new QLabel(&window), new QLabel(&window), new QLabel(&window)},
+                                 new QLabel(&window),
+                                 new QLabel(&window)};
+    const ui::Pictures pictures;
+    ui::QtDrawing drawing(controls, pictures, [](bool) {});
+    QuietHost host;
+    ui::QtTime realTime;
+    ScriptedTime time(realTime);
+    KnownColours random;
+    core::Game game(drawing, host, time, random);
+    game.setColourCount(kColours);
+    time.play(game);
+    window.resize(field->size());
+    window.show();
+    if (!bench::waitUntilExposed(window)) {
+        std::fprintf(stderr, "bench_clearing: the window was never shown\n");
+        return 1;
+    }
+
+    std::vector<double> seconds;
+    bool allWithin = true;
+    for (int run = 0; run < runs; ++run) {
+        time.newGame();
+        random.newGame();
+        game.startCommand();
+        if (time.holds == 0 || game.score() != 300) {
+            std::fprintf(stderr, "bench_clearing: run %d: no pass of three blocks (score %d)\n", run + 1, game.score());
+            return 1;
+        }
+        const double length = std::chrono::duration<double>(time.passEnd - time.passStart).count();
+        seconds.push_back(length);
+        const double frames = static_cast<double>(kFramesPerPass) / 60.0;
+        const bool within = time.holds == kFramesPerPass && length >= frames && length <= frames * 1.05;
+        allWithin = allWithin && within;
+        std::printf("run %d: %d frame holds, pass %.4f s%s\n", run + 1, time.holds, length,
+                    within ? "" : "  (outside)");
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf(
+        "clearing pass, 3 blocks, one-row collapse: median %.4f s  min %.4f s  max %.4f s  (%d runs, %d frames of 1/60 "
+        "s)\n",
+        seconds[seconds.size() / 2], seconds.front(), seconds.back(), runs, kFramesPerPass);
+    return allWithin ? 0 : 3;
+}

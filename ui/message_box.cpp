@@ -1,0 +1,40 @@
+#include "ui/message_box.hpp"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+
+namespace ui {
+namespace {
+
+// A title bar's icon and its minimise, maximise and close buttons are each
+// about as wide as the bar is high; a fifth share keeps the margins.
+constexpr int kTitleBarCells = 5;
+
+}  // namespace
+
+int widthForTitle(const QString& title, const QWidget& box)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (font.pointSizeF() < box.font().pointSizeF()) font.setPointSizeF(box.font().pointSizeF());
+    const QFontMetrics metrics(font);
+    const int barHeight = metrics.height() + metrics.height() / 2;
+    return metrics.horizontalAdvance(title) + kTitleBarCells * barHeight;
+}
+
+void showMessage(QWidget* parent, const QString& title, const QString& text)
+{
+    const QString shown = title.isEmpty() ? QStringLiteral(" ") : title;
+    QMessageBox box(QMessageBox::NoIcon, shown, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    // The box fixes its own size from its layout when shown: widen the layout.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(shown, box), 0, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    box.exec();
+}
+
+}  // namespace ui
