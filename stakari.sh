@@ -17,7 +17,7 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db
                clang-format clang-tidy shellcheck
-               openbox weston libweston-10-dev qt6-wayland dbus at-spi2-core python3-pyatspi
+               openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi
                pulseaudio pulseaudio-utils)
 test_user=stakari-test
 
@@ -107,7 +107,8 @@ case "$command" in
         exec ./build-play/app/stakari
         ;;
     test)
-        ensure_packages "${build_packages[@]}" "${test_packages[@]}"
+        # The suite plays the game as a player would, beep and Wayland included.
+        ensure_packages "${build_packages[@]}" "${play_packages[@]}" "${test_packages[@]}"
         if [ "$(id -u)" -eq 0 ]; then
             # Where an ordinary user's X server puts its socket; made at boot
             # on a desktop, missing in a fresh container.
