@@ -34,8 +34,8 @@
 
 #include "bench/support.hpp"
 #include "core/game.hpp"
-#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
+#include "ui/qt_time.hpp"
 
 namespace {
 
@@ -47,7 +47,9 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -203,14 +205,16 @@ int main(int argc, char* argv[])
     std::printf("platform %s, %d games\n", qPrintable(QGuiApplication::platformName()), games);
     std::printf("fall step / 0.5 s: mean %.4f  min %.4f  max %.4f  median %.4f  (%zu steps)\n", step.mean, step.min,
                 step.max, step.median, ratios.size());
-    std::printf("landing after appearance, empty well: mean %.4f s  min %.4f s  max %.4f s  median %.4f s  (%zu pieces)\n",
-                landing.mean, landing.min, landing.max, landing.median, pump.landings.size());
+    std::printf(
+        "landing after appearance, empty well: mean %.4f s  min %.4f s  max %.4f s  median %.4f s  (%zu pieces)\n",
+        landing.mean, landing.min, landing.max, landing.median, pump.landings.size());
     const Summary over = summarise(pump.waitOvershoots);
     const Summary between = summarise(pump.betweenWaits);
-    std::printf("per sub-step: wait past 0.05 s: median %.1f us  mean %.1f us  max %.1f us;"
-                "  move and redraw: median %.1f us  mean %.1f us  max %.1f us\n",
-                over.median * 1e6, over.mean * 1e6, over.max * 1e6, between.median * 1e6, between.mean * 1e6,
-                between.max * 1e6);
+    std::printf(
+        "per sub-step: wait past 0.05 s: median %.1f us  mean %.1f us  max %.1f us;"
+        "  move and redraw: median %.1f us  mean %.1f us  max %.1f us\n",
+        over.median * 1e6, over.mean * 1e6, over.max * 1e6, between.median * 1e6, between.mean * 1e6,
+        between.max * 1e6);
     std::printf("pumps per wait: %.2f\n", pump.waits ? static_cast<double>(pump.pumps) / pump.waits : 0.0);
     std::printf("cpu/wall while playing: %.4f\n", cpu / wall);
     const auto outside = [](const std::vector<double>& values, double lo, double hi) {
@@ -222,7 +226,8 @@ int main(int argc, char* argv[])
     const std::size_t stepsPerGame = core::kRows - 3;
     for (std::size_t i = 0; i < ratios.size(); ++i)
         if (ratios[i] < 1.0 || ratios[i] > 1.01)
-            std::printf("  outside: game %zu, fall step %zu: %.4f\n", i / stepsPerGame + 1, i % stepsPerGame + 1, ratios[i]);
+            std::printf("  outside: game %zu, fall step %zu: %.4f\n", i / stepsPerGame + 1, i % stepsPerGame + 1,
+                        ratios[i]);
     form.game().requestEnd();  // so that closing the window opens no pause box
 
     // Nine steps from the top of the empty well to its floor, one landing per game.

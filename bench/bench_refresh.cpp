@@ -19,10 +19,10 @@
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
-#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 #include "ui/pictures.hpp"
 #include "ui/playfield.hpp"
+#include "ui/qt_time.hpp"
 
 namespace {
 
@@ -58,7 +58,8 @@ std::vector<core::SpriteRef> fillWell(ui::Form1& form, int count, int pictureMod
         const int column = 1 + i % core::kColumns;
         const int row = core::kRows - i / core::kColumns;
         const auto code = static_cast<core::ColourCode>(core::kFirstCode + i % 7);
-        sprites.push_back(form.drawing().addBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code));
+        sprites.push_back(
+            form.drawing().addBlock("lbl" + std::to_string(i + 1), core::cellLeft(column), core::cellTop(row), code));
     }
     return sprites;
 }
@@ -91,10 +92,7 @@ void redrawAfterMoving(benchmark::State& state, const std::vector<core::SpriteRe
         state.SkipWithError("a redraw painted nothing: the window is not on screen");
 }
 
-void BM_RefreshField(benchmark::State& state)
-{
-    redrawAfterMoving(state, setUp(state));
-}
+void BM_RefreshField(benchmark::State& state) { redrawAfterMoving(state, setUp(state)); }
 
 void BM_RefreshFallStep(benchmark::State& state)
 {
@@ -124,7 +122,10 @@ void modes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_RefreshField)->Apply(modes);
-BENCHMARK(BM_RefreshFallStep)->ArgNames({"sprites", "pict"})->Unit(benchmark::kMicrosecond)->Args({72, ui::kPictureColours});
+BENCHMARK(BM_RefreshFallStep)
+    ->ArgNames({"sprites", "pict"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Args({72, ui::kPictureColours});
 BENCHMARK(BM_PaintIntoImage)->Apply(modes);
 
 }  // namespace

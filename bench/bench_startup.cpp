@@ -23,8 +23,8 @@
 
 #include "bench/support.hpp"
 #include "settings/settings.hpp"
-#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
+#include "ui/qt_time.hpp"
 
 namespace {
 

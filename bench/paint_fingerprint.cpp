@@ -21,10 +21,10 @@
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
-#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
 #include "ui/pictures.hpp"
 #include "ui/playfield.hpp"
+#include "ui/qt_time.hpp"
 
 namespace {
 
@@ -50,8 +50,8 @@ void scene(ui::Form1& form, int pictureMode)
             const float offset = static_cast<float>(50 * (n % 10));
             form.drawing().addBlock(name, core::cellLeft(column), core::cellTop(row) + offset, code);
             const float shrink = static_cast<float>(50 * (n % 6));  // 0..250: the five steps and whole
-            form.drawing().setBlockRect(name, {core::cellLeft(column) + shrink / 2, core::cellTop(row) + offset + shrink / 2,
-                                     500 - shrink, 500 - shrink});
+            form.drawing().setBlockRect(name, {core::cellLeft(column) + shrink / 2,
+                                               core::cellTop(row) + offset + shrink / 2, 500 - shrink, 500 - shrink});
         }
     }
     form.drawing().addBlock("lbl999", 2750, 5750, 15);  // half outside the well, on the right and bottom edges

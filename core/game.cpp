@@ -166,7 +166,8 @@ void Game::spawnPiece()
     for (int block = 2; block >= 0; --block) {  // bottom, middle, top
         ++spritesNamed_;
         piece_.names[block] = pieceBlockName(spritesNamed_);
-        piece_.sprites[block] = drawing_.addBlock(piece_.names[block], cellLeft(piece_.column), cellTop(block + 1), piece_.colours[block]);
+        piece_.sprites[block] =
+            drawing_.addBlock(piece_.names[block], cellLeft(piece_.column), cellTop(block + 1), piece_.colours[block]);
     }
 }
 
@@ -215,7 +216,8 @@ void Game::moveSideways(int step)
 {
     if (!running_) return;
     const int neighbour = piece_.column + step;
-    const int occupied = colourAt(neighbour, piece_.bottomRow - 2) + colourAt(neighbour, piece_.bottomRow - 1) + colourAt(neighbour, piece_.bottomRow);
+    const int occupied = colourAt(neighbour, piece_.bottomRow - 2) + colourAt(neighbour, piece_.bottomRow - 1) +
+                         colourAt(neighbour, piece_.bottomRow);
     if (occupied != 0) return;
     if ((step < 0 && piece_.column == 1) || (step > 0 && piece_.column == kColumns)) return;
     movePiece(static_cast<float>(step * kCellTwips), 0);
@@ -320,7 +322,7 @@ void Game::addToScore(std::int16_t removed)
     // The score stops at the largest value it can hold instead of wrapping.
     const std::int32_t points = pointsFor(removed);
     score_ = score_ > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
-                                                                  : score_ + points;
+                                                                        : score_ + points;
     if (score_ == 1000)
         drawing_.showSpeed("2");
     else if (score_ == 3000)

@@ -55,13 +55,13 @@ constexpr CodesInPlay codesInPlay(int colourCount)
 constexpr Rgb rgbOf(int code)
 {
     constexpr std::array<Rgb, 7> bright{{
-        {0, 0, 255},     // 9 blue
-        {0, 255, 0},     // 10 green
-        {0, 255, 255},   // 11 cyan
-        {255, 0, 0},     // 12 red
-        {255, 0, 255},   // 13 magenta
-        {255, 255, 0},   // 14 yellow
-        {255, 255, 255}, // 15 white
+        {0, 0, 255},      // 9 blue
+        {0, 255, 0},      // 10 green
+        {0, 255, 255},    // 11 cyan
+        {255, 0, 0},      // 12 red
+        {255, 0, 255},    // 13 magenta
+        {255, 255, 0},    // 14 yellow
+        {255, 255, 255},  // 15 white
     }};
     return isColourCode(code) ? bright[static_cast<std::size_t>(code - kFirstCode)] : Rgb{0, 0, 0};
 }

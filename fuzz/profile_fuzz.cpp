@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,7 +20,8 @@ namespace {
 
 using settings::Profile;
 
-void require(bool holds, const char* what) {
+void require(bool holds, const char* what)
+{
     if (holds) return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
@@ -32,7 +33,8 @@ struct Line {
 };
 
 // The file's lines as the format splits them: at CR, LF or CRLF.
-std::vector<Line> splitLines(std::string_view text) {
+std::vector<Line> splitLines(std::string_view text)
+{
     std::vector<Line> lines;
     while (!text.empty()) {
         std::size_t stop = 0;
@@ -45,13 +47,15 @@ std::vector<Line> splitLines(std::string_view text) {
     return lines;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text)
+{
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
 }
 
-std::string upper(std::string_view text) {
+std::string upper(std::string_view text)
+{
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -61,14 +65,16 @@ std::string upper(std::string_view text) {
 // Names the format can hold: no line breaks, no "]" in a section name, no
 // "=" in a key, which must not start a comment or a header; no blanks or
 // tabs around either.
-std::string sectionName(std::string_view raw) {
+std::string sectionName(std::string_view raw)
+{
     std::string name;
     for (char c : raw)
         if (c != '\r' && c != '\n' && c != ']') name += c;
     return std::string(trimmed(name));
 }
 
-std::string keyName(std::string_view raw) {
+std::string keyName(std::string_view raw)
+{
     std::string name;
     for (char c : raw)
         if (c != '\r' && c != '\n' && c != '=') name += c;
@@ -83,12 +89,14 @@ struct Target {
 
 // The sections and keys the file seems to hold, by a rough reading of its
 // lines, and the keys the game itself uses.
-std::vector<Target> targetsOf(std::string_view text) {
+std::vector<Target> targetsOf(std::string_view text)
+{
     std::vector<Target> targets = {{"Settings", "Colors"}, {"Settings", "Lang"}, {"Records Table 3", "10"}};
     std::string section;
     for (const auto& line : splitLines(text)) {
         const auto body = trimmed(line.body);
-        if (body.starts_with('[')) section = sectionName(body.substr(1, body.find(']') - 1));
+        if (body.starts_with('['))
+            section = sectionName(body.substr(1, body.find(']') - 1));
         else if (const auto equals = body.find('='); equals != std::string_view::npos)
             targets.push_back({section, keyName(body.substr(0, equals))});
         if (targets.size() == 12) break;
@@ -96,7 +104,8 @@ std::vector<Target> targetsOf(std::string_view text) {
     return targets;
 }
 
-std::string readKey(const Profile& doc, const std::string& section, const std::string& key) {
+std::string readKey(const Profile& doc, const std::string& section, const std::string& key)
+{
     char buffer[128];
     const auto size = doc.read(section, key, "", buffer);
     return std::string(buffer, size);
@@ -104,7 +113,8 @@ std::string readKey(const Profile& doc, const std::string& section, const std::s
 
 // Reads into a buffer of every small size: a NUL after at most size - 1
 // bytes, nothing written past it, and always a prefix of the full value.
-void checkBoundedReads(const Profile& doc, const Target& target) {
+void checkBoundedReads(const Profile& doc, const Target& target)
+{
     const std::string full = readKey(doc, target.section, target.key);
     for (std::size_t size = 1; size <= 6; ++size) {
         char buffer[8];
@@ -123,10 +133,12 @@ void checkBoundedReads(const Profile& doc, const Target& target) {
 // After writing `key=value` into `section`, the new file is the old one with
 // one key's line changed in place, one line inserted, or a section appended;
 // only an unended last line may have gained its line end.
-void checkOnlyTheKeyChanged(const std::vector<Line>& before, const std::vector<Line>& after,
-                            const std::string& section, const std::string& key, const std::string& value) {
+void checkOnlyTheKeyChanged(const std::vector<Line>& before, const std::vector<Line>& after, const std::string& section,
+                            const std::string& key, const std::string& value)
+{
     const auto same = [&](std::size_t i, const Line& line) {
-        return before[i].body == line.body && (before[i].end == line.end || (i + 1 == before.size() && before[i].end.empty()));
+        return before[i].body == line.body &&
+               (before[i].end == line.end || (i + 1 == before.size() && before[i].end.empty()));
     };
     const std::string entry = key + "=" + value;
     if (after.size() == before.size()) {
@@ -142,10 +154,12 @@ void checkOnlyTheKeyChanged(const std::vector<Line>& before, const std::vector<L
         std::size_t at = 0;
         while (at < before.size() && same(at, after[at])) ++at;
         require(after[at].body == entry, "a new key's line is key=value");
-        for (std::size_t i = at; i < before.size(); ++i) require(same(i, after[i + 1]), "lines after a new key are kept");
+        for (std::size_t i = at; i < before.size(); ++i)
+            require(same(i, after[i + 1]), "lines after a new key are kept");
     } else {
         require(after.size() == before.size() + 2, "a write adds two lines at most");
-        for (std::size_t i = 0; i < before.size(); ++i) require(same(i, after[i]), "a new section leaves the file before it");
+        for (std::size_t i = 0; i < before.size(); ++i)
+            require(same(i, after[i]), "a new section leaves the file before it");
         require(after[before.size()].body == "[" + section + "]" && after.back().body == entry,
                 "a new section is its header and key=value");
     }
@@ -155,7 +169,8 @@ const char* const values[] = {"", "5", "Ubo,150000", "a = b", "\"q", "x  y", "'q
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string text(reinterpret_cast<const char*>(data), size);
     Profile doc(text);
     require(doc.text() == text, "a document gives back the bytes it was made from");

@@ -16,13 +16,15 @@ public:
 
     // The next byte that counts; NUL at the end, which stops a number just as
     // a NUL in the text does.
-    char peek() {
+    char peek()
+    {
         while (pos_ < text_.size() && ignored(text_[pos_])) ++pos_;
         return pos_ < text_.size() ? text_[pos_] : '\0';
     }
     void next() { ++pos_; }
     // Takes the next byte when it is `c`, a capital, in either case.
-    bool take(char c) {
+    bool take(char c)
+    {
         if (upper(peek()) != c) return false;
         next();
         return true;
@@ -36,7 +38,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-int digitValue(char c) {
+int digitValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -46,7 +49,8 @@ int digitValue(char c) {
 // The digits after &H or &O. Such a number is an Integer while it fits 16
 // bits and a Long while it fits 32, both two's complement, so &HFFFF is -1
 // and &H10000 is 65536; a wider one overflows.
-double radixInteger(Cursor& in, int base) {
+double radixInteger(Cursor& in, int base)
+{
     constexpr std::uint64_t longMax = 0xFFFF'FFFF;
     std::uint64_t value = 0;
     for (int d; (d = digitValue(in.peek())) < base; in.next())
@@ -56,13 +60,15 @@ double radixInteger(Cursor& in, int base) {
     return static_cast<std::int32_t>(value);
 }
 
-void appendDigits(Cursor& in, std::string& out) {
+void appendDigits(Cursor& in, std::string& out)
+{
     for (char c; (c = in.peek()) >= '0' && c <= '9'; in.next()) out += c;
 }
 
 // The exponent's digits, held at a bound far beyond any double so that a
 // thousand-digit exponent cannot overflow.
-long long exponentDigits(Cursor& in) {
+long long exponentDigits(Cursor& in)
+{
     long long value = 0;
     for (char c; (c = in.peek()) >= '0' && c <= '9'; in.next())
         if (value < 1'000'000'000) value = value * 10 + (c - '0');
@@ -72,7 +78,8 @@ long long exponentDigits(Cursor& in) {
 // The power of ten just above the magnitude of the mantissa `digits` (sign
 // stripped, with or without a point) times 10^exponent; tells an overflow
 // from an underflow when the conversion is out of range.
-long long order(std::string_view digits, long long exponent) {
+long long order(std::string_view digits, long long exponent)
+{
     const auto point = std::min(digits.find('.'), digits.size());
     const auto first = digits.find_first_not_of("0.");
     if (first == std::string_view::npos) return 0;
@@ -82,10 +89,13 @@ long long order(std::string_view digits, long long exponent) {
 
 // Sign, digits, point, digits, exponent: gathered as plain text and converted
 // by from_chars, which rounds correctly and ignores the locale's decimal point.
-double decimal(Cursor& in) {
+double decimal(Cursor& in)
+{
     std::string text;
-    if (in.take('-')) text += '-';
-    else in.take('+');
+    if (in.take('-'))
+        text += '-';
+    else
+        in.take('+');
     const auto mantissaStart = text.size();
     appendDigits(in, text);
     if (in.take('.')) {
@@ -113,7 +123,8 @@ double decimal(Cursor& in) {
 
 }  // namespace
 
-double val(std::string_view text) {
+double val(std::string_view text)
+{
     Cursor in(text);
     if (!in.take('&')) return decimal(in);
     if (in.take('H')) return radixInteger(in, 16);

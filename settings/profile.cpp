@@ -16,23 +16,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string_view trim(std::string_view text) {
+std::string_view trim(std::string_view text)
+{
     constexpr std::string_view blanks = " \t";
     const auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-std::string_view unquote(std::string_view value) {
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+std::string_view unquote(std::string_view value)
+{
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // ASCII only: bytes of the ANSI code page above 127 must match exactly.
-bool sameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b)
+{
     return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
 }
 
@@ -44,7 +47,8 @@ struct Parsed {
     std::string_view value;
 };
 
-Parsed parse(std::string_view body) {
+Parsed parse(std::string_view body)
+{
     const auto text = trim(body);
     if (text.starts_with('[')) {
         const auto inner = text.substr(1);
@@ -57,7 +61,8 @@ Parsed parse(std::string_view body) {
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-std::error_code writeAll(int fd, std::string_view bytes) {
+std::error_code writeAll(int fd, std::string_view bytes)
+{
     while (!bytes.empty()) {
         const auto written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
@@ -70,7 +75,8 @@ std::error_code writeAll(int fd, std::string_view bytes) {
 class FileErrorCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "settings file"; }
-    std::string message(int condition) const override {
+    std::string message(int condition) const override
+    {
         switch (static_cast<FileError>(condition)) {
         case FileError::notRegularFile: return "not a regular file";
         case FileError::tooLarge: return "file too large to be a settings file";
@@ -85,21 +91,26 @@ public:
 // else in its place (a folder, a device, a FIFO, a huge file) is left alone.
 // The size is counted while reading, so that not even a file that grows
 // meanwhile is read further than the limit.
-std::error_code readRegularFile(int fd, std::string& text) {
+std::error_code readRegularFile(int fd, std::string& text)
+{
     struct stat info {};
     if (::fstat(fd, &info) != 0) return lastError();
     if (!S_ISREG(info.st_mode)) return FileError::notRegularFile;
     char chunk[16384];
     for (;;) {
         const auto got = ::read(fd, chunk, sizeof chunk);
-        if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
-        else if (got == 0) return {};
-        else if (errno != EINTR) return lastError();
+        if (got > 0)
+            text.append(chunk, static_cast<std::size_t>(got));
+        else if (got == 0)
+            return {};
+        else if (errno != EINTR)
+            return lastError();
         if (text.size() > kMaxFileBytes) return FileError::tooLarge;
     }
 }
 
-bool isFolder(const fs::path& folder) {
+bool isFolder(const fs::path& folder)
+{
     struct stat info {};
     return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -107,7 +118,8 @@ bool isFolder(const fs::path& folder) {
 // Where a save must write so that links stay links: `file`, or the end of its
 // chain of links, even when nothing exists there yet, as long as the folder
 // it would lie in does. A relative link is read from its own folder.
-std::error_code followLinks(const fs::path& file, fs::path& target) {
+std::error_code followLinks(const fs::path& file, fs::path& target)
+{
     target = file;
     for (int hops = 0; hops < 40; ++hops) {  // as many as the system follows in a path
         struct stat info {};
@@ -129,7 +141,8 @@ std::error_code followLinks(const fs::path& file, fs::path& target) {
 // Read-only as a player marks a file (chmod u-w) or mounts its file system,
 // judged the same for every saver: root, whom permissions do not stop, also
 // leaves such a file alone.
-bool readOnly(const fs::path& file, const struct stat& info) {
+bool readOnly(const fs::path& file, const struct stat& info)
+{
     if ((info.st_mode & S_IWUSR) == 0) return true;
     struct statvfs system {};
     return ::statvfs(file.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0;
@@ -140,7 +153,8 @@ std::string temporaryStem(const fs::path& target) { return "." + target.filename
 
 // A fresh file beside `target`, made exclusively so that it can never be a
 // file (or a link) that someone else prepared. Returns -1 with errno set.
-int createTemporary(const fs::path& target, fs::path& temporary) {
+int createTemporary(const fs::path& target, fs::path& temporary)
+{
     const auto stem = temporaryStem(target) + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
@@ -152,7 +166,8 @@ int createTemporary(const fs::path& target, fs::path& temporary) {
 
 // The new file takes the old one's permissions, and its owner and group
 // where the system allows (a failure there leaves them the saver's own).
-std::error_code keepOwnerAndMode(int fd, const struct stat& old) {
+std::error_code keepOwnerAndMode(int fd, const struct stat& old)
+{
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
         // not ours to give away: the saver's own owner stays
     }
@@ -162,7 +177,8 @@ std::error_code keepOwnerAndMode(int fd, const struct stat& old) {
 
 // Makes the rename itself durable. The new file is already in place, so a
 // failure here is not a failure of the save.
-void syncFolder(const fs::path& folder) {
+void syncFolder(const fs::path& folder)
+{
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -171,13 +187,15 @@ void syncFolder(const fs::path& folder) {
 
 // The process id in `name` when it is the name of one of our temporaries of
 // a file whose temporaries begin with `stem`, else 0.
-pid_t temporaryOwner(std::string_view name, std::string_view stem) {
+pid_t temporaryOwner(std::string_view name, std::string_view stem)
+{
     constexpr std::string_view suffix = ".tmp";
     if (!name.starts_with(stem) || !name.ends_with(suffix)) return 0;
     const auto middle = name.substr(stem.size(), name.size() - stem.size() - suffix.size());  // PID.N
     const auto dot = middle.find('.');
     const auto digits = [](std::string_view text) {
-        return !text.empty() && text.size() <= 9 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+        return !text.empty() && text.size() <= 9 &&
+               std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
     };
     if (dot == std::string_view::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1))) return 0;
     return static_cast<pid_t>(std::strtol(std::string(middle.substr(0, dot)).c_str(), nullptr, 10));
@@ -186,7 +204,8 @@ pid_t temporaryOwner(std::string_view name, std::string_view stem) {
 // A save killed half-way leaves its temporary behind. Those of saves of the
 // same file whose process is gone are removed; nothing else is touched: not
 // other names, not links or folders, not a running saver's (this one's included).
-void removeLeftovers(const fs::path& target) {
+void removeLeftovers(const fs::path& target)
+{
     const auto folder = target.parent_path();
     DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!entries) return;
@@ -203,12 +222,14 @@ void removeLeftovers(const fs::path& target) {
 
 }  // namespace
 
-std::error_code make_error_code(FileError error) {
+std::error_code make_error_code(FileError error)
+{
     static const FileErrorCategory category;
     return {static_cast<int>(error), category};
 }
 
-Profile::Profile(std::string_view text) {
+Profile::Profile(std::string_view text)
+{
     while (!text.empty()) {
         const auto stop = std::min(text.find_first_of("\r\n"), text.size());
         const std::size_t endSize = stop == text.size() ? 0 : text.substr(stop, 2) == "\r\n" ? 2 : 1;
@@ -217,7 +238,8 @@ Profile::Profile(std::string_view text) {
     }
 }
 
-Profile Profile::load(const fs::path& file, std::error_code& error) {
+Profile Profile::load(const fs::path& file, std::error_code& error)
+{
     error.clear();
     // Non-blocking, so that a FIFO in the file's place cannot hang the start.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -231,7 +253,8 @@ Profile Profile::load(const fs::path& file, std::error_code& error) {
     return error ? Profile() : Profile(text);
 }
 
-std::optional<Profile::Section> Profile::findSection(std::string_view name) const {
+std::optional<Profile::Section> Profile::findSection(std::string_view name) const
+{
     const auto isHeader = [this](std::size_t i) { return parse(lines_[i].body).kind == Parsed::Header; };
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto line = parse(lines_[i].body);
@@ -243,7 +266,8 @@ std::optional<Profile::Section> Profile::findSection(std::string_view name) cons
     return std::nullopt;
 }
 
-std::optional<std::size_t> Profile::findKey(const Section& section, std::string_view key) const {
+std::optional<std::size_t> Profile::findKey(const Section& section, std::string_view key) const
+{
     for (auto i = section.header + 1; i < section.end; ++i) {
         const auto line = parse(lines_[i].body);
         if (line.kind == Parsed::Entry && sameName(line.name, key)) return i;
@@ -252,7 +276,8 @@ std::optional<std::size_t> Profile::findKey(const Section& section, std::string_
 }
 
 std::size_t Profile::read(std::string_view section, std::string_view key, std::string_view fallback,
-                          std::span<char> buffer) const {
+                          std::span<char> buffer) const
+{
     if (buffer.empty()) return 0;
     auto value = fallback.substr(0, fallback.find_last_not_of(' ') + 1);  // as Windows trims it
     if (const auto found = findSection(section))
@@ -263,7 +288,8 @@ std::size_t Profile::read(std::string_view section, std::string_view key, std::s
     return size;
 }
 
-void Profile::write(std::string_view section, std::string_view key, std::string_view value) {
+void Profile::write(std::string_view section, std::string_view key, std::string_view value)
+{
     const auto found = findSection(section);
     if (!found) {
         insert(lines_.size(), "[" + std::string(section) + "]");
@@ -285,24 +311,28 @@ void Profile::write(std::string_view section, std::string_view key, std::string_
 // A new line ends as the nearest line above it that has an end (LF when
 // none has): the file's own style, and in a file of mixed line ends a lone
 // CR is never put before an LF that would join it into one CRLF.
-std::string Profile::lineEndAbove(std::size_t at) const {
+std::string Profile::lineEndAbove(std::size_t at) const
+{
     for (auto i = at; i-- > 0;)
         if (!lines_[i].end.empty()) return lines_[i].end;
     return "\n";
 }
 
-void Profile::insert(std::size_t at, std::string body) {
+void Profile::insert(std::size_t at, std::string body)
+{
     if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = lineEndAbove(at - 1);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(body), lineEndAbove(at)});
 }
 
-std::string Profile::text() const {
+std::string Profile::text() const
+{
     std::string text;
     for (const auto& line : lines_) text.append(line.body).append(line.end);
     return text;
 }
 
-std::error_code Profile::save(const fs::path& file) const {
+std::error_code Profile::save(const fs::path& file) const
+{
     fs::path target;
     std::error_code error = followLinks(file, target);
     if (error) return error;

@@ -13,9 +13,9 @@ namespace settings {
 
 // Why a file is left alone, in words a player understands (message()).
 enum class FileError {
-    notRegularFile = 1,   // a folder, a device, a FIFO or a socket in the file's place
-    tooLarge,             // longer than kMaxFileBytes
-    readOnly,             // no write bit for its owner, or on a file system mounted read-only
+    notRegularFile = 1,     // a folder, a device, a FIFO or a socket in the file's place
+    tooLarge,               // longer than kMaxFileBytes
+    readOnly,               // no write bit for its owner, or on a file system mounted read-only
     linkIntoMissingFolder,  // a link whose target would lie in a folder that does not exist
 };
 std::error_code make_error_code(FileError error);
@@ -99,4 +99,5 @@ private:
 }  // namespace settings
 
 template <>
-struct std::is_error_code_enum<settings::FileError> : std::true_type {};
+struct std::is_error_code_enum<settings::FileError> : std::true_type {
+};

@@ -21,12 +21,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* fileName = "Stakari.ini";
 
-const char* environment(const char* name) {
+const char* environment(const char* name)
+{
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
 }
 
-fs::path homeFolder() {
+fs::path homeFolder()
+{
     if (const char* home = environment("HOME")) return home;
     const passwd* user = ::getpwuid(::getuid());
     return user ? user->pw_dir : "";
@@ -34,7 +36,8 @@ fs::path homeFolder() {
 
 // A value as the stored-settings buffer holds it: at most 49 bytes, read as
 // a leading number.
-double storedNumber(const Profile& profile, const char* key) {
+double storedNumber(const Profile& profile, const char* key)
+{
     std::array<char, 50> buffer;
     buffer.fill(' ');
     profile.read("Settings", key, "", buffer);
@@ -42,7 +45,8 @@ double storedNumber(const Profile& profile, const char* key) {
 }
 
 // Half to even, whatever the floating-point rounding mode is.
-double roundHalfEven(double x) {
+double roundHalfEven(double x)
+{
     const double down = std::floor(x);
     const double fraction = x - down;
     if (fraction != 0.5) return std::round(x);
@@ -53,7 +57,8 @@ double roundHalfEven(double x) {
 // fraction that passes the range test is rounded half to even; when that
 // names no item the fallback is taken, as the window's fallback command
 // would, so that the number kept and the check mark shown always agree.
-int item(double x, int lo, int hi, int fallback) {
+int item(double x, int lo, int hi, int fallback)
+{
     if (!(x > lo && x < hi)) return fallback;
     const double rounded = roundHalfEven(x);
     return rounded > lo && rounded < hi ? static_cast<int>(rounded) : fallback;
@@ -61,7 +66,8 @@ int item(double x, int lo, int hi, int fallback) {
 
 // Missing folders are made private (0700), as the XDG rules ask of the
 // configuration folder.
-std::error_code makeFolders(const fs::path& folder) {
+std::error_code makeFolders(const fs::path& folder)
+{
     std::error_code error;
     if (folder.empty() || fs::is_directory(folder, error)) return {};
     if ((error = makeFolders(folder.parent_path()))) return error;
@@ -71,7 +77,8 @@ std::error_code makeFolders(const fs::path& folder) {
 
 // The game's 53 writes, in their order: the three choices, then every
 // records entry, which always holds the one entry the game knows.
-void writeChoicesAndRecords(Profile& profile, int lng1, int col1, int pict1) {
+void writeChoicesAndRecords(Profile& profile, int lng1, int col1, int pict1)
+{
     profile.write("Settings", "Colors", std::to_string(col1));
     profile.write("Settings", "Picture", std::to_string(pict1));
     profile.write("Settings", "Lang", std::to_string(lng1));
@@ -81,7 +88,8 @@ void writeChoicesAndRecords(Profile& profile, int lng1, int col1, int pict1) {
 }
 
 // Why a file was not read or saved, in a player's words.
-std::string inWords(const std::error_code& error) {
+std::string inWords(const std::error_code& error)
+{
     if (error == std::errc::no_space_on_device || error == std::error_code(EDQUOT, std::generic_category()))
         return "disk full";
     if (error == std::errc::read_only_file_system) return "read-only";
@@ -93,7 +101,8 @@ std::string inWords(const std::error_code& error) {
 
 }  // namespace
 
-fs::path iniPath() {
+fs::path iniPath()
+{
     if (const char* windows = environment("WinDir")) return fs::path(windows) / fileName;
     // A relative XDG_CONFIG_HOME is invalid and must be ignored.
     if (const char* config = environment("XDG_CONFIG_HOME"); config && fs::path(config).is_absolute())
@@ -101,7 +110,8 @@ fs::path iniPath() {
     return homeFolder() / ".config" / fileName;
 }
 
-Choices loadSettings(const fs::path& iniPath) {
+Choices loadSettings(const fs::path& iniPath)
+{
     std::error_code unreadable;  // an unreadable file gives the defaults, like a missing one
     const auto profile = Profile::load(iniPath, unreadable);
     if (unreadable)
@@ -115,7 +125,8 @@ Choices loadSettings(const fs::path& iniPath) {
     };
 }
 
-bool saveSettings(const fs::path& iniPath, int lng1, int col1, int pict1) {
+bool saveSettings(const fs::path& iniPath, int lng1, int col1, int pict1)
+{
     std::error_code error;
     // A file that exists but cannot be read is not overwritten: its other
     // sections would be lost.

@@ -39,7 +39,6 @@ shell_scripts() {
 }
 
 check_format() {
-    # Until the whole tree has been reformatted once, this step fails.
     local file unformatted=()
     while read -r file; do
         clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")

@@ -52,7 +52,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     creditLine = makeLabel(this, "Label1", QString::fromUtf8(kAboutCredit), 1440, 240, 1995, 195);
     creditLine->adjustSize();
     const QColor titleBar = palette().color(QPalette::Active, QPalette::Highlight);
-    mailLine = makeLabel(this, "Label2", QStringLiteral("E-mail: ") + QString::fromUtf8(kAboutMail), 1560, 600, 2055, 255);
+    mailLine =
+        makeLabel(this, "Label2", QStringLiteral("E-mail: ") + QString::fromUtf8(kAboutMail), 1560, 600, 2055, 255);
     webLine = makeLabel(this, "Label3", QStringLiteral("Web: ") + QString::fromUtf8(kAboutWeb), 1560, 840, 2055, 255);
     for (QLabel* link : {mailLine, webLine}) {
         QPalette colours = link->palette();

@@ -108,7 +108,8 @@ private:
 
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("ui::LabelButton")) return new LabelButtonAccessible(static_cast<LabelButton*>(object));
+    if (className == QLatin1String("ui::LabelButton"))
+        return new LabelButtonAccessible(static_cast<LabelButton*>(object));
     if (className == QLatin1String("ui::ScoreLabel")) return new ScoreAccessible(static_cast<ScoreLabel*>(object));
     if (className == QLatin1String("ui::ClientArea")) return new ClientAreaAccessible(static_cast<ClientArea*>(object));
     return nullptr;

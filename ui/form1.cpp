@@ -125,21 +125,21 @@ void Form1::buildControls()
         cell->setPalette(palette);
         previewCells[static_cast<std::size_t>(i)] = cell;
     }
-    startLabel = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, lastCharacters(russian(core::kTextStart), 5),
-                                    QColor(0, 0, 255), 12, true);
+    startLabel = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375},
+                                        lastCharacters(russian(core::kTextStart), 5), QColor(0, 0, 255), 12, true);
     startLabel->onClick = [this] { startCommand(); };
-    pauseLabel = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, lastCharacters(russian(core::kTextPause), 5),
-                                    QColor(255, 0, 255), 12, true);
+    pauseLabel = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375},
+                                        lastCharacters(russian(core::kTextPause), 5), QColor(255, 0, 255), 12, true);
     pauseLabel->onClick = [this] { pauseCommand(); };
     pauseLabel->setEnabled(false);
-    scoreLabel = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0), 12,
-                        true);
-    scoreCaption = makeLabel(client, "Label3", {3120, 1080, 510, 195}, russian(core::kTextScore), QColor(0, 192, 0), 8.25,
-                       false);
+    scoreLabel = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"),
+                                       QColor(0, 192, 0), 12, true);
+    scoreCaption =
+        makeLabel(client, "Label3", {3120, 1080, 510, 195}, russian(core::kTextScore), QColor(0, 192, 0), 8.25, false);
     scoreCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scoreCaption->adjustSize();
-    speedCaption = makeLabel(client, "Label5", {3120, 1560, 915, 195}, russian(core::kTextSpeed), QColor(192, 0, 0),
-                       8.25, false);
+    speedCaption =
+        makeLabel(client, "Label5", {3120, 1560, 915, 195}, russian(core::kTextSpeed), QColor(192, 0, 0), 8.25, false);
     speedCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     speedCaption->adjustSize();
     speedCaption->hide();
@@ -170,17 +170,21 @@ void Form1::buildMenus()
     connect(optionsMenu, &QMenu::aboutToShow, this, &Form1::optionsMenuOpened);
     coloursMenu = optionsMenu->addMenu(russian(core::kTextColoursMenu));
     coloursMenu->setObjectName(QStringLiteral("moColors"));
-    easyItem = addCommand(coloursMenu, "mocEasy", russian(core::kTextEasy), [this] { colourCommand(5); }, true);
-    normalItem = addCommand(coloursMenu, "mocNorm", russian(core::kTextNormal), [this] { colourCommand(6); }, true);
-    hardItem = addCommand(coloursMenu, "mocHard", russian(core::kTextHard), [this] { colourCommand(7); }, true);
+    easyItem = addCommand(
+        coloursMenu, "mocEasy", russian(core::kTextEasy), [this] { colourCommand(5); }, true);
+    normalItem = addCommand(
+        coloursMenu, "mocNorm", russian(core::kTextNormal), [this] { colourCommand(6); }, true);
+    hardItem = addCommand(
+        coloursMenu, "mocHard", russian(core::kTextHard), [this] { colourCommand(7); }, true);
     coloursMenu->addSeparator();
     customColoursMenu = coloursMenu->addMenu(russian(core::kTextCustomColours));
     customColoursMenu->setObjectName(QStringLiteral("mocc"));
     static const char* const customColourNames[] = {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"};
     for (int count = 3; count <= 7; ++count) {
         QAction*& item = customColourItems[static_cast<std::size_t>(count - 3)];
-        item = addCommand(customColoursMenu, customColourNames[count - 3], QStringLiteral("&%1").arg(count),
-                          [this, count] { colourCommand(count); }, true);
+        item = addCommand(
+            customColoursMenu, customColourNames[count - 3], QStringLiteral("&%1").arg(count),
+            [this, count] { colourCommand(count); }, true);
         if (count >= 5) item->setShortcut(QKeySequence(Qt::Key_F5 + (count - 5)));
     }
     easyItem->setChecked(true);
@@ -189,12 +193,12 @@ void Form1::buildMenus()
     pictureMenu = optionsMenu->addMenu(russian(core::kTextPictureMenu));
     pictureMenu->setObjectName(QStringLiteral("moPict"));
     static const char* const pictureItemNames[] = {"mopNone",  "mopColors", "mopArrow", "mopRomb",   "mopHeart",
-                                           "mopCross", "mopVini",   "mopBall",  "mopZvezda", "mopTreug"};
+                                                   "mopCross", "mopVini",   "mopBall",  "mopZvezda", "mopTreug"};
     for (int mode = 1; mode <= 10; ++mode) {
         if (mode == 2 || mode == 3) pictureMenu->addSeparator();
-        pictureItems[static_cast<std::size_t>(mode - 1)] =
-            addCommand(pictureMenu, pictureItemNames[mode - 1], russian(core::kTextPictureNone + mode - 1),
-                       [this, mode] { pictureCommand(mode); }, true);
+        pictureItems[static_cast<std::size_t>(mode - 1)] = addCommand(
+            pictureMenu, pictureItemNames[mode - 1], russian(core::kTextPictureNone + mode - 1),
+            [this, mode] { pictureCommand(mode); }, true);
     }
     pictureItems[kPictureColours - 1]->setShortcut(Qt::Key_F4);
     pictureItems[kPictureColours - 1]->setChecked(true);
@@ -202,8 +206,10 @@ void Form1::buildMenus()
     optionsMenu->addSeparator();
     languageMenu = optionsMenu->addMenu(russian(core::kTextLanguageMenu));
     languageMenu->setObjectName(QStringLiteral("moLanguage"));
-    russianItem = addCommand(languageMenu, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
-    englishItem = addCommand(languageMenu, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
+    russianItem = addCommand(
+        languageMenu, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
+    englishItem = addCommand(
+        languageMenu, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
     russianItem->setChecked(true);
 
     helpMenu = bar->addMenu(russian(core::kTextHelpMenu));
@@ -245,10 +251,7 @@ void Form1::gameMenuOpened()
     pauseLabel->setEnabled(game_->isRunning());
 }
 
-void Form1::optionsMenuOpened()
-{
-    coloursMenu->menuAction()->setEnabled(!game_->isRunning());
-}
+void Form1::optionsMenuOpened() { coloursMenu->menuAction()->setEnabled(!game_->isRunning()); }
 
 void Form1::colourCommand(int count)
 {
@@ -304,14 +307,16 @@ void Form1::applyLanguage()
     normalItem->setText(caption(core::kTextNormal));
     hardItem->setText(caption(core::kTextHard));
     customColoursMenu->setTitle(caption(core::kTextCustomColours));
-    for (int i = 0; i < 10; ++i) pictureItems[static_cast<std::size_t>(i)]->setText(caption(core::kTextPictureNone + i));
+    for (int i = 0; i < 10; ++i)
+        pictureItems[static_cast<std::size_t>(i)]->setText(caption(core::kTextPictureNone + i));
     languageMenu->setTitle(caption(core::kTextLanguageMenu));
     scoreCaption->setText(caption(core::kTextScore));
     scoreCaption->adjustSize();
     speedCaption->setText(caption(core::kTextSpeed));
     speedCaption->adjustSize();
     nameForAssistiveTechnology();
-    const QRect speed = host_->languageOffset() == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
+    const QRect speed =
+        host_->languageOffset() == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
     speedLabel->setGeometry(speed);
 }
 
@@ -356,7 +361,8 @@ void Form1::aboutCommand()
 void Form1::exitCommand()
 {
     if (host_->ended()) return;
-    settings::saveSettings(iniPath_, host_->languageOffset(), game_->colourCount(), pictureMode_);  // reports its own failure
+    settings::saveSettings(iniPath_, host_->languageOffset(), game_->colourCount(),
+                           pictureMode_);  // reports its own failure
     game_->requestEnd();
 }
 

@@ -46,7 +46,7 @@ public:
     void pauseCommand();
     void gameMenuOpened();
     void optionsMenuOpened();
-    void colourCommand(int count);   // 3..7; 5, 6, 7 are the Easy, Norm and Hard items
+    void colourCommand(int count);  // 3..7; 5, 6, 7 are the Easy, Norm and Hard items
     void pictureCommand(int mode);  // 1..10
     void russianCommand();
     void englishCommand();

@@ -13,15 +13,15 @@ namespace ui {
 class LabelButton final : public QLabel {
     Q_OBJECT  // a class name of its own, for its accessible interface
 
-public:
-    using QLabel::QLabel;
+        public : using QLabel::QLabel;
     std::function<void()> onClick;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { pressed_ = event->button() == Qt::LeftButton; }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        const bool click =
+            pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         pressed_ = false;
         if (click && isEnabled() && onClick) onClick();
     }

@@ -18,14 +18,14 @@ enum PictureMode : int {
 struct Pictures {
     Pictures();
 
-    QPixmap icon;  // the program icon
-    QPixmap arrow;  // empty (Arrow)
-    QPixmap diamond;  // diamond
-    QPixmap heart;  // heart
-    QPixmap club;  // club
-    QPixmap spade;  // spade
-    QPixmap ball;  // ball
-    QPixmap star;  // star
+    QPixmap icon;      // the program icon
+    QPixmap arrow;     // empty (Arrow)
+    QPixmap diamond;   // diamond
+    QPixmap heart;     // heart
+    QPixmap club;      // club
+    QPixmap spade;     // spade
+    QPixmap ball;      // ball
+    QPixmap star;      // star
     QPixmap triangle;  // triangle
 
     // The symbol every block shows in a symbol mode (3..10).

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QHashFunctions>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -110,8 +110,7 @@ QImage::Format targetFormat(QPainter& painter)
 
 }  // namespace
 
-Playfield::Playfield(QWidget* parent)
-    : QWidget(parent), starfield_(QStringLiteral(":/starfield.png"))
+Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiteral(":/starfield.png"))
 {
     setObjectName(QStringLiteral("Picture1"));
     setFixedSize(qRound(toPixels(kPlayfieldTwips.width())), qRound(toPixels(kPlayfieldTwips.height())));
@@ -148,15 +147,9 @@ core::SpriteRef Playfield::addSprite(const QString& name, const core::Rect& rect
     return ref;
 }
 
-Sprite* Playfield::find(core::SpriteRef ref)
-{
-    return const_cast<Sprite*>(std::as_const(*this).find(ref));
-}
+Sprite* Playfield::find(core::SpriteRef ref) { return const_cast<Sprite*>(std::as_const(*this).find(ref)); }
 
-Sprite* Playfield::find(const QString& name)
-{
-    return const_cast<Sprite*>(std::as_const(*this).find(name));
-}
+Sprite* Playfield::find(const QString& name) { return const_cast<Sprite*>(std::as_const(*this).find(name)); }
 
 const Sprite* Playfield::find(core::SpriteRef ref) const
 {
@@ -263,10 +256,7 @@ void Playfield::mouseReleaseEvent(QMouseEvent* event)
     if (click) emit backgroundClicked();
 }
 
-void Playfield::keyPressEvent(QKeyEvent* event)
-{
-    emit keyPressed(virtualKeyOf(event->key()));
-}
+void Playfield::keyPressEvent(QKeyEvent* event) { emit keyPressed(virtualKeyOf(event->key())); }
 
 void Playfield::focusOutEvent(QFocusEvent* event)
 {

@@ -34,8 +34,8 @@ class Playfield final : public QWidget {
 public:
     explicit Playfield(QWidget* parent = nullptr);
 
-    core::SpriteRef addSprite(const QString& name, const core::Rect& rect, const QColor& color,
-                              const QPixmap* picture, bool border);
+    core::SpriteRef addSprite(const QString& name, const core::Rect& rect, const QColor& color, const QPixmap* picture,
+                              bool border);
     Sprite* find(core::SpriteRef ref);
     Sprite* find(const QString& name);
     const Sprite* find(core::SpriteRef ref) const;

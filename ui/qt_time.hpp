@@ -21,8 +21,8 @@ public:
     void holdFrame() override;
 
 private:
-    QElapsedTimer elapsed_;    // monotonic: a wall-clock step cannot stretch a wait
-    double midnightOffset_;    // seconds since midnight when elapsed_ started
+    QElapsedTimer elapsed_;  // monotonic: a wall-clock step cannot stretch a wait
+    double midnightOffset_;  // seconds since midnight when elapsed_ started
     QTimer wake_;
 };
 

@@ -46,8 +46,7 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent)
 void SessionEnd::drain()
 {
     char bytes[64];
-    while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {}
     emit requested();
 }
 

@@ -71,36 +71,56 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"VerticalAtTheBottom", {"A.....", "A.....", "A....."}, {"......", "......", "......"}, 3, 300},
         PassCase{"HorizontalFour", {"AAAA.."}, {"......"}, 4, 500},
         PassCase{"HorizontalFiveFoundFromThreeStarts", {".AAAAA"}, {"......"}, 5, 600},
-        PassCase{"HorizontalAndVerticalShareABlock", {"A.....", "A.....", "AAA..."}, {"......", "......", "......"},
-                 5, 600},
-        PassCase{"DiagonalDownRightEndingInColumnSix", {"...A..", "...BA.", "...CBA"}, {"......", "...B..", "...CB."},
-                 3, 300},
-        PassCase{"DiagonalDownLeftEndingInColumnOne", {"..A...", ".AB...", "ABC..."}, {"......", "..B...", ".BC..."},
-                 3, 300},
-        PassCase{"SevenBlocksOfTwoRuns", {"A.....", "A.....", "A.....", "A.....", "AAA..."},
-                 {"......", "......", "......", "......", "......"}, 7, 1600},
+        PassCase{
+            "HorizontalAndVerticalShareABlock", {"A.....", "A.....", "AAA..."}, {"......", "......", "......"}, 5, 600},
+        PassCase{"DiagonalDownRightEndingInColumnSix",
+                 {"...A..", "...BA.", "...CBA"},
+                 {"......", "...B..", "...CB."},
+                 3,
+                 300},
+        PassCase{"DiagonalDownLeftEndingInColumnOne",
+                 {"..A...", ".AB...", "ABC..."},
+                 {"......", "..B...", ".BC..."},
+                 3,
+                 300},
+        PassCase{"SevenBlocksOfTwoRuns",
+                 {"A.....", "A.....", "A.....", "A.....", "AAA..."},
+                 {"......", "......", "......", "......", "......"},
+                 7,
+                 1600},
         PassCase{"TwoRunsApart", {"A....B", "A....B", "A....B"}, {"......", "......", "......"}, 6, 700},
         PassCase{"AGapBreaksARun", {"AA.A.."}, {"AA.A.."}, 0, 0},
         PassCase{"AnotherColourBreaksARun", {"B.....", "A.....", "AABA.."}, {"B.....", "A.....", "AABA.."}, 0, 0},
         PassCase{"TwoAreNoRun", {"A.....", "A....."}, {"A.....", "A....."}, 0, 0},
-        PassCase{"BlocksOverARunFallIntoItsPlace", {"B.....", "A.....", "A.....", "A....."},
-                 {"......", "......", "......", "B....."}, 3, 300},
-        PassCase{"OnlyTheBlocksOverTheGapFall", {"B.....", "C.....", "AAA...", "DEF...", "EFD..."},
-                 {"......", "B.....", "C.....", "DEF...", "EFD..."}, 3, 300},
-        PassCase{"AGapTwoRowsTall", {"B.....", "AAA...", "CCC...", "DED..."}, {"......", "......", "B.....", "DED..."},
-                 6, 700},
+        PassCase{"BlocksOverARunFallIntoItsPlace",
+                 {"B.....", "A.....", "A.....", "A....."},
+                 {"......", "......", "......", "B....."},
+                 3,
+                 300},
+        PassCase{"OnlyTheBlocksOverTheGapFall",
+                 {"B.....", "C.....", "AAA...", "DEF...", "EFD..."},
+                 {"......", "B.....", "C.....", "DEF...", "EFD..."},
+                 3,
+                 300},
+        PassCase{"AGapTwoRowsTall",
+                 {"B.....", "AAA...", "CCC...", "DED..."},
+                 {"......", "......", "B.....", "DED..."},
+                 6,
+                 700},
         PassCase{"AFullColumnLeavesRowOneEmpty",
                  {"B.....", "C.....", "B.....", "C.....", "B.....", "C.....", "B.....", "C.....", "B.....", "C.....",
                   "B.....", "AAA..."},
                  {"......", "B.....", "C.....", "B.....", "C.....", "B.....", "C.....", "B.....", "C.....", "B.....",
                   "C.....", "B....."},
-                 3, 300}),
+                 3,
+                 300}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ClearingTest, TheFloorIsNeverPartOfARun)
 {
     load({"A.....", "AA...."});
-    for (int column = 1; column <= core::kColumns; ++column) Access::well(game).cellColour[column][core::kFloorRow] = codeOf('A');
+    for (int column = 1; column <= core::kColumns; ++column)
+        Access::well(game).cellColour[column][core::kFloorRow] = codeOf('A');
     pass();
     EXPECT_TRUE(view.log().empty());
     EXPECT_EQ(game.removedLastPass(), 0);
@@ -142,8 +162,7 @@ TEST_F(ClearingTest, ShrinksInFiveStepsRedrawingBeforeEachBlockThenRemoves)
     EXPECT_EQ(view.log(), expected);
 
     for (int block = 0; block < 3; ++block)
-        EXPECT_EQ(view.removedRects().at(names[block]),
-                  (core::Rect{125, core::cellTop(10 + block) + 125, 250, 250}));
+        EXPECT_EQ(view.removedRects().at(names[block]), (core::Rect{125, core::cellTop(10 + block) + 125, 250, 250}));
 }
 
 TEST_F(ClearingTest, ShrinksTheMarkedBlocksRowByRow)
@@ -251,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreTest,
 
 TEST(Points, GrowWithTheBlocksOfOnePass)
 {
-    const std::vector<std::pair<int, std::int32_t>> table{{3, 300}, {4, 500}, {5, 600},  {6, 700},
+    const std::vector<std::pair<int, std::int32_t>> table{{3, 300},  {4, 500},  {5, 600},   {6, 700},
                                                           {7, 1600}, {8, 1800}, {72, 14600}};
     for (const auto& [removed, points] : table) EXPECT_EQ(core::pointsFor(removed), points) << removed;
 }

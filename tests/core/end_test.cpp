@@ -31,8 +31,9 @@ struct GameState {
 
 GameState stateOf(const core::Game& game)
 {
-    return {game.well().cellColour, game.well().cellName, game.piece().colours, game.piece().names, game.piece().column,
-            game.piece().bottomRow,            game.spritesNamed(),         game.score(),        game.removedLastPass()};
+    return {game.well().cellColour, game.well().cellName, game.piece().colours,
+            game.piece().names,     game.piece().column,  game.piece().bottomRow,
+            game.spritesNamed(),    game.score(),         game.removedLastPass()};
 }
 
 class EndTest;
@@ -72,8 +73,14 @@ public:
         start();  // Stop
         start();  // a new game inside the stopped one's wait
     }
-    void escape() { endBy([this] { game.keyDown(kKeyEscape); }); }
-    void close() { endBy([this] { game.requestEnd(); }); }
+    void escape()
+    {
+        endBy([this] { game.keyDown(kKeyEscape); });
+    }
+    void close()
+    {
+        endBy([this] { game.requestEnd(); });
+    }
 
     int depth = 0;
     std::optional<GameState> atEnd;
@@ -123,10 +130,8 @@ TEST_P(EndTest, NothingRunsAfterTheEnd)
 std::vector<EndCase> endCases()
 {
     return {
-        EndCase{"EscapeDuringAFall", [](EndTest& t) { t.view.atFallStep(1, 3, 4, [&t] { t.escape(); }); }, 1,
-                {}},
-        EndCase{"CloseDuringALaterPiece", [](EndTest& t) { t.view.atFallStep(3, 2, 7, [&t] { t.close(); }); }, 1,
-                {}},
+        EndCase{"EscapeDuringAFall", [](EndTest& t) { t.view.atFallStep(1, 3, 4, [&t] { t.escape(); }); }, 1, {}},
+        EndCase{"CloseDuringALaterPiece", [](EndTest& t) { t.view.atFallStep(3, 2, 7, [&t] { t.close(); }); }, 1, {}},
         EndCase{"EscapeAfterAMoveInTheSameWait",
                 [](EndTest& t) {
                     t.view.atFallStep(1, 5, 2, [&t] {
@@ -150,8 +155,8 @@ std::vector<EndCase> endCases()
                 },
                 1,
                 {kPauseBox}},
-        EndCase{"CloseInsideTheGameOverBox", [](EndTest& t) { t.view.atNotify(1, [&t] { t.close(); }); }, 1,
-                {kGameOver}},
+        EndCase{
+            "CloseInsideTheGameOverBox", [](EndTest& t) { t.view.atNotify(1, [&t] { t.close(); }); }, 1, {kGameOver}},
         EndCase{"EscapeWhileAStoppedGameUnwinds",
                 [](EndTest& t) {
                     t.view.atFallStep(1, 2, 1, [&t] { t.start(); });  // Stop; the wait runs on

@@ -275,8 +275,8 @@ void FakeView::pumpEvents(double maxSeconds)
     ++pumps_;
     ++pumpsSinceRefresh_;
     const int subSteps = refreshesSinceSpawn_ > 0 ? refreshesSinceSpawn_ - 1 : 0;
-    const PumpInfo info{pumps_, (addBlocks_ + 2) / 3, subSteps / core::kSubSteps + 1,
-                        subSteps % core::kSubSteps + 1, pumpsSinceRefresh_};
+    const PumpInfo info{pumps_, (addBlocks_ + 2) / 3, subSteps / core::kSubSteps + 1, subSteps % core::kSubSteps + 1,
+                        pumpsSinceRefresh_};
     const bool handled = runScript(info);
     advance(handled ? lateness_ : maxSeconds + lateness_);
 }
@@ -314,10 +314,11 @@ void FakeView::atPump(int pump, Action action)
 
 void FakeView::atFallStep(int piece, int fallStep, int subStep, Action action)
 {
-    at([=](const PumpInfo& info) {
-        return info.piece == piece && info.fallStep == fallStep && info.subStep == subStep;
-    },
-       std::move(action));
+    at(
+        [=](const PumpInfo& info) {
+            return info.piece == piece && info.fallStep == fallStep && info.subStep == subStep;
+        },
+        std::move(action));
 }
 
 void FakeView::atNotify(int box, Action action) { notifyActions_[box] = std::move(action); }

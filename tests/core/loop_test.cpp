@@ -28,10 +28,10 @@ TEST_F(GameTest, StartShowsTheEmptyScoreAndTheFirstPieceDrawnBeforeTheReseed)
     game.startCommand();
 
     const std::vector<std::string> start(view.log().begin(), view.log().begin() + 10);
-    EXPECT_EQ(start, (std::vector<std::string>{"ShowNext 9 10 11", "SetRunning 1", "ShowScore 000000", "ShowSpeed 1",
-                                               "ClearBlocks", "Clock", "ShowNext 12 13 14",
-                                               "AddBlock lbl1 1000 1000 11", "AddBlock lbl2 1000 500 10",
-                                               "AddBlock lbl3 1000 0 9"}));
+    EXPECT_EQ(start,
+              (std::vector<std::string>{"ShowNext 9 10 11", "SetRunning 1", "ShowScore 000000", "ShowSpeed 1",
+                                        "ClearBlocks", "Clock", "ShowNext 12 13 14", "AddBlock lbl1 1000 1000 11",
+                                        "AddBlock lbl2 1000 500 10", "AddBlock lbl3 1000 0 9"}));
     const std::vector<std::string> firstDraws(random.trace().begin(), random.trace().begin() + 5);
     EXPECT_EQ(firstDraws[0], "next");
     EXPECT_EQ(firstDraws[2], "next");
@@ -135,7 +135,7 @@ TEST_P(BlockedEntryTest, AnyOccupiedEntryCellEndsTheGame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BlockedEntryTest,
-                         ::testing::Values(BlockedEntryCase{7, 1, 3},   // lands at once in rows 1-3
+                         ::testing::Values(BlockedEntryCase{7, 1, 3},  // lands at once in rows 1-3
                                            BlockedEntryCase{5, 2, 2}, BlockedEntryCase{6, 3, 2}),
                          [](const auto& param) { return "TopInRow" + std::to_string(param.param.topRow); });
 
@@ -251,26 +251,27 @@ TEST_P(IdleInputTest, DoesNothingWhileNoGameRuns)
     EXPECT_FALSE(game.isRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, IdleInputTest,
-    ::testing::Values(IdleInputCase{"Up", [](core::Game& g) { g.keyDown(kKeyUp); }},
-                      IdleInputCase{"Left", [](core::Game& g) { g.keyDown(kKeyLeft); }},
-                      IdleInputCase{"Right", [](core::Game& g) { g.keyDown(kKeyRight); }},
-                      IdleInputCase{"Down", [](core::Game& g) { g.keyDown(kKeyDown); }},
-                      IdleInputCase{"Space", [](core::Game& g) { g.keyDown(kKeySpace); }},
-                      IdleInputCase{"OtherKey", [](core::Game& g) { g.keyDown('A'); }},
-                      IdleInputCase{"ClickOnTheBackground", [](core::Game& g) { g.clickBackground(); }},
-                      IdleInputCase{"Rules", [](core::Game& g) {
-                                        g.spawnPiece();
-                                        g.dropPiece();
-                                        g.moveDown();
-                                        g.moveLeft();
-                                        g.moveRight();
-                                        g.cycleColours();
-                                        g.clearingPass();
-                                        g.wait(1);
-                                    }}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, IdleInputTest,
+                         ::testing::Values(IdleInputCase{"Up", [](core::Game& g) { g.keyDown(kKeyUp); }},
+                                           IdleInputCase{"Left", [](core::Game& g) { g.keyDown(kKeyLeft); }},
+                                           IdleInputCase{"Right", [](core::Game& g) { g.keyDown(kKeyRight); }},
+                                           IdleInputCase{"Down", [](core::Game& g) { g.keyDown(kKeyDown); }},
+                                           IdleInputCase{"Space", [](core::Game& g) { g.keyDown(kKeySpace); }},
+                                           IdleInputCase{"OtherKey", [](core::Game& g) { g.keyDown('A'); }},
+                                           IdleInputCase{"ClickOnTheBackground",
+                                                         [](core::Game& g) { g.clickBackground(); }},
+                                           IdleInputCase{"Rules",
+                                                         [](core::Game& g) {
+                                                             g.spawnPiece();
+                                                             g.dropPiece();
+                                                             g.moveDown();
+                                                             g.moveLeft();
+                                                             g.moveRight();
+                                                             g.cycleColours();
+                                                             g.clearingPass();
+                                                             g.wait(1);
+                                                         }}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameTest, ClickOnTheBackgroundPausesARunningGame)
 {

@@ -45,11 +45,10 @@ TEST_F(GameTest, EachSubStepMovesTheThreeSpritesFiftyTwipsThenRedrawsAndWaits)
     ASSERT_GE(redraw - log.begin(), 6);
     ASSERT_GE(log.end() - redraw, 4);
     const std::vector<std::string> subStep(redraw - 6, redraw + 4);
-    EXPECT_EQ(subStep, (std::vector<std::string>{
-                           "BlockRect #3", "SetBlockRect #3 1000 50 500 500",      // top
-                           "BlockRect #2", "SetBlockRect #2 1000 550 500 500",     // middle
-                           "BlockRect #1", "SetBlockRect #1 1000 1050 500 500",    // bottom
-                           "RefreshField", "Clock", "PumpEvents 0.05", "Clock"}));
+    EXPECT_EQ(subStep, (std::vector<std::string>{"BlockRect #3", "SetBlockRect #3 1000 50 500 500",    // top
+                                                 "BlockRect #2", "SetBlockRect #2 1000 550 500 500",   // middle
+                                                 "BlockRect #1", "SetBlockRect #1 1000 1050 500 500",  // bottom
+                                                 "RefreshField", "Clock", "PumpEvents 0.05", "Clock"}));
 }
 
 TEST_F(GameTest, StackedPiecesFallFewerStepsAndAPieceOverRowFourLandsAtOnce)
@@ -117,25 +116,23 @@ TEST_P(SidewaysTest, MovesWhenTheThreeNeighbourCellsAreFreeAndTheWallIsNotReache
         return;
     }
     const std::string left = std::to_string(1000 + 500 * c.step);
-    EXPECT_EQ(view.log(), (std::vector<std::string>{
-                              "BlockRect #3", "SetBlockRect #3 " + left + " 0 500 500",
-                              "BlockRect #2", "SetBlockRect #2 " + left + " 500 500 500",
-                              "BlockRect #1", "SetBlockRect #1 " + left + " 1000 500 500"}));
+    EXPECT_EQ(view.log(), (std::vector<std::string>{"BlockRect #3", "SetBlockRect #3 " + left + " 0 500 500",
+                                                    "BlockRect #2", "SetBlockRect #2 " + left + " 500 500 500",
+                                                    "BlockRect #1", "SetBlockRect #1 " + left + " 1000 500 500"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, SidewaysTest,
-    ::testing::Values(SidewaysCase{"LeftIntoAFreeColumn", 3, 6, -1, {}, 2},
-                      SidewaysCase{"RightIntoAFreeColumn", 3, 6, +1, {}, 4},
-                      SidewaysCase{"RefusedByTheTopNeighbour", 3, 6, -1, {4}, 3},
-                      SidewaysCase{"RefusedByTheMiddleNeighbour", 3, 6, +1, {5}, 3},
-                      SidewaysCase{"LeftRefusedByTheLowestNeighbourAlone", 3, 6, -1, {6}, 3},
-                      SidewaysCase{"RightRefusedByTheLowestNeighbourAlone", 3, 6, +1, {6}, 3},
-                      SidewaysCase{"ABlockAboveTheThreeIsNotLookedAt", 3, 6, -1, {3}, 2},
-                      SidewaysCase{"ABlockBelowTheThreeIsNotLookedAt", 3, 6, +1, {7}, 4},
-                      SidewaysCase{"LeftStopsAtColumnOne", 1, 6, -1, {}, 1},
-                      SidewaysCase{"RightStopsAtColumnSix", 6, 6, +1, {}, 6}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, SidewaysTest,
+                         ::testing::Values(SidewaysCase{"LeftIntoAFreeColumn", 3, 6, -1, {}, 2},
+                                           SidewaysCase{"RightIntoAFreeColumn", 3, 6, +1, {}, 4},
+                                           SidewaysCase{"RefusedByTheTopNeighbour", 3, 6, -1, {4}, 3},
+                                           SidewaysCase{"RefusedByTheMiddleNeighbour", 3, 6, +1, {5}, 3},
+                                           SidewaysCase{"LeftRefusedByTheLowestNeighbourAlone", 3, 6, -1, {6}, 3},
+                                           SidewaysCase{"RightRefusedByTheLowestNeighbourAlone", 3, 6, +1, {6}, 3},
+                                           SidewaysCase{"ABlockAboveTheThreeIsNotLookedAt", 3, 6, -1, {3}, 2},
+                                           SidewaysCase{"ABlockBelowTheThreeIsNotLookedAt", 3, 6, +1, {7}, 4},
+                                           SidewaysCase{"LeftStopsAtColumnOne", 1, 6, -1, {}, 1},
+                                           SidewaysCase{"RightStopsAtColumnSix", 6, 6, +1, {}, 6}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A block in row 12 of column 2; the piece is pushed left during a fall step.
 struct LeftDuringFallCase {
@@ -178,8 +175,10 @@ TEST_F(GameTest, ColourCycleMovesTheColoursDownAndWrapsTheBottomOne)
 
     game.cycleColours();
     EXPECT_EQ(game.piece().colours, (std::array<core::ColourCode, 3>{kCyan, kBlue, kGreen}));
-    EXPECT_EQ(view.log(), (std::vector<std::string>{"PaintBlock #3 11", "PaintBlock #2 9", "PaintBlock #1 10", "Beep"}));
-    for (int block = 0; block < 3; ++block) EXPECT_EQ(view.find(game.piece().sprites[block])->code, game.piece().colours[block]);
+    EXPECT_EQ(view.log(),
+              (std::vector<std::string>{"PaintBlock #3 11", "PaintBlock #2 9", "PaintBlock #1 10", "Beep"}));
+    for (int block = 0; block < 3; ++block)
+        EXPECT_EQ(view.find(game.piece().sprites[block])->code, game.piece().colours[block]);
 
     game.cycleColours();
     game.cycleColours();
@@ -226,7 +225,8 @@ TEST_P(ColourDrawTest, GivesExactlyTheCodesInPlay)
         game.drawNextColours();
         drawn.insert(game.nextColours().begin(), game.nextColours().end());
         EXPECT_EQ(view.log().back(), "ShowNext " + std::to_string(game.nextColours()[0]) + " " +
-                                         std::to_string(game.nextColours()[1]) + " " + std::to_string(game.nextColours()[2]));
+                                         std::to_string(game.nextColours()[1]) + " " +
+                                         std::to_string(game.nextColours()[2]));
     }
     EXPECT_EQ(drawn, c.codes);
 

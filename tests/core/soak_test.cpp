@@ -123,15 +123,24 @@ private:
     void playEvent()
     {
         const auto r = rng_() % 100;
-        if (r < 28) game_.keyDown(core::kKeyLeft);
-        else if (r < 56) game_.keyDown(core::kKeyRight);
-        else if (r < 76) game_.keyDown(core::kKeyUp);
-        else if (r < 83) game_.keyDown(core::kKeyDown);
-        else if (r < 86) game_.keyDown(core::kKeySpace);
-        else if (r < 88) game_.keyDown('A' + static_cast<int>(rng_() % 26));
-        else if (r < 90) game_.clickBackground();
-        else if (r < 91) game_.focusLost();
-        else if (r < 93) game_.pauseCommand();
+        if (r < 28)
+            game_.keyDown(core::kKeyLeft);
+        else if (r < 56)
+            game_.keyDown(core::kKeyRight);
+        else if (r < 76)
+            game_.keyDown(core::kKeyUp);
+        else if (r < 83)
+            game_.keyDown(core::kKeyDown);
+        else if (r < 86)
+            game_.keyDown(core::kKeySpace);
+        else if (r < 88)
+            game_.keyDown('A' + static_cast<int>(rng_() % 26));
+        else if (r < 90)
+            game_.clickBackground();
+        else if (r < 91)
+            game_.focusLost();
+        else if (r < 93)
+            game_.pauseCommand();
         else {
             // Few colours make runs and chains; the counts of many colours still come up.
             constexpr std::array<int, 10> counts{3, 3, 3, 3, 4, 4, 4, 5, 6, 7};
@@ -223,7 +232,8 @@ private:
             return r.left == left && r.width == 500 && r.height == 500;
         });
         const bool stacked = rects[1].top == bottom - 500 && rects[0].top == bottom - 1000;
-        const bool entering = bottom > core::cellTop(game_.piece().bottomRow - 1) && bottom <= core::cellTop(game_.piece().bottomRow);
+        const bool entering =
+            bottom > core::cellTop(game_.piece().bottomRow - 1) && bottom <= core::cellTop(game_.piece().bottomRow);
         if (!inColumn || !stacked || !entering)
             problem("the falling piece is off its column " + std::to_string(game_.piece().column) + " or row " +
                     std::to_string(game_.piece().bottomRow));

@@ -27,9 +27,9 @@ Picture pictureOf(const core::Game& game, int rows);
 struct WellCheck {
     std::set<std::string> otherSprites;  // live sprites that are no block of the well
     std::set<std::string> offCell;       // blocks whose sprites may be anywhere (a stopped piece)
-    bool positions = true;  // every block's sprite 500 x 500 on its cell, in its colour
-    bool settled = true;    // nothing floats and no run of three is left
-    bool exact = true;      // one cell per sprite, and no sprite but those of the blocks and otherSprites
+    bool positions = true;               // every block's sprite 500 x 500 on its cell, in its colour
+    bool settled = true;                 // nothing floats and no run of three is left
+    bool exact = true;                   // one cell per sprite, and no sprite but those of the blocks and otherSprites
 };
 
 // The full check, with these sprites allowed besides the blocks.

@@ -24,7 +24,8 @@ using namespace settings_test;
 using namespace std::string_literals;
 
 std::string readKey(const Profile& profile, std::string_view section, std::string_view key,
-                    std::string_view fallback = "(absent)") {
+                    std::string_view fallback = "(absent)")
+{
     std::array<char, 64> buffer{};
     const auto size = profile.read(section, key, fallback, buffer);
     EXPECT_EQ(buffer[size], '\0');
@@ -37,7 +38,8 @@ struct ReadCase {
     const char* value;
 };
 
-TEST(ProfileRead, FollowsTheWindowsRules) {
+TEST(ProfileRead, FollowsTheWindowsRules)
+{
     const ReadCase cases[] = {
         // names match without regard to case
         {"[s]\nKEY=1\n", "key", "1"},
@@ -78,7 +80,8 @@ TEST(ProfileRead, FollowsTheWindowsRules) {
     for (const auto& [file, key, value] : cases) EXPECT_EQ(readKey(Profile(file), "S", key), value) << file;
 }
 
-TEST(ProfileRead, CutsTheValueToTheBufferLessOneAndLeavesTheRestOfTheBuffer) {
+TEST(ProfileRead, CutsTheValueToTheBufferLessOneAndLeavesTheRestOfTheBuffer)
+{
     const Profile profile("[S]\nA=abcdef\n");
     std::array<char, 4> small;
     small.fill('#');
@@ -97,7 +100,8 @@ TEST(ProfileRead, CutsTheValueToTheBufferLessOneAndLeavesTheRestOfTheBuffer) {
     EXPECT_EQ(profile.read("S", "A", "", std::span<char>()), 0u);
 }
 
-TEST(ProfileRead, FallbackLosesTrailingBlanksAndIsCutLikeAValue) {
+TEST(ProfileRead, FallbackLosesTrailingBlanksAndIsCutLikeAValue)
+{
     const Profile empty;
     EXPECT_EQ(readKey(empty, "S", "A", "  dflt   "), "  dflt");
     std::array<char, 3> small{};
@@ -105,7 +109,8 @@ TEST(ProfileRead, FallbackLosesTrailingBlanksAndIsCutLikeAValue) {
     EXPECT_STREQ(small.data(), "fa");
 }
 
-TEST(ProfileText, GivesBackEveryByteItWasMadeFrom) {
+TEST(ProfileText, GivesBackEveryByteItWasMadeFrom)
+{
     const std::string odd = "; \xE9t\xE9\r\n[S]\rA = 1 \n\n\r\r\n  \t\nB\0C=2\n[x"s;
     EXPECT_EQ(Profile(odd).text(), odd);
 }
@@ -118,7 +123,8 @@ struct WriteCase {
     const char* after;
 };
 
-TEST(ProfileWrite, ChangesOnlyWhatItMust) {
+TEST(ProfileWrite, ChangesOnlyWhatItMust)
+{
     const WriteCase cases[] = {
         // an empty file gets a section, LF-ended
         {"", "S", "A", "1", "[S]\nA=1\n"},
@@ -159,7 +165,8 @@ protected:
     const Profile longer{"[New]\n" + std::string(4000, 'x') + "=1\n"};
 };
 
-TEST_F(ProfileSave, WritesTheBytesAndLeavesNothingElseBehind) {
+TEST_F(ProfileSave, WritesTheBytesAndLeavesNothingElseBehind)
+{
     EXPECT_FALSE(longer.save(file));
     EXPECT_EQ(readFile(file), longer.text());
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
@@ -170,7 +177,8 @@ TEST_F(ProfileSave, WritesTheBytesAndLeavesNothingElseBehind) {
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
 
-TEST_F(ProfileSave, ReplacingAFileKeepsItsPermissions) {
+TEST_F(ProfileSave, ReplacingAFileKeepsItsPermissions)
+{
     writeFile(file, oldText);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_FALSE(longer.save(file));
@@ -178,7 +186,8 @@ TEST_F(ProfileSave, ReplacingAFileKeepsItsPermissions) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(ProfileSave, ThroughALinkReplacesTheFileItPointsTo) {
+TEST_F(ProfileSave, ThroughALinkReplacesTheFileItPointsTo)
+{
     fs::create_directory(folder / "real");
     writeFile(folder / "real" / "target.ini", oldText);
     fs::create_symlink("real/target.ini", file);
@@ -192,15 +201,18 @@ TEST_F(ProfileSave, ThroughALinkReplacesTheFileItPointsTo) {
 struct LinkCase {
     const char* name;
     std::vector<std::pair<const char*, const char*>> links;  // link (from the folder), what it holds
-    const char* existing;  // a file there before the save, or nullptr
-    const char* written;   // where the save must write
+    const char* existing;                                    // a file there before the save, or nullptr
+    const char* written;                                     // where the save must write
 };
 
-TEST_F(ProfileSave, LinksStayLinksAndTheFileGoesWhereTheLastOnePoints) {
+TEST_F(ProfileSave, LinksStayLinksAndTheFileGoesWhereTheLastOnePoints)
+{
     const std::vector<LinkCase> cases = {
         {"chain of two", {{"Stakari.ini", "dots/a.ini"}, {"dots/a.ini", "../real/b.ini"}}, "real/b.ini", "real/b.ini"},
         {"relative, to a file not made yet", {{"Stakari.ini", "real/new.ini"}}, nullptr, "real/new.ini"},
-        {"chain ending in nothing yet", {{"Stakari.ini", "dots/a.ini"}, {"dots/a.ini", "../real/new.ini"}}, nullptr,
+        {"chain ending in nothing yet",
+         {{"Stakari.ini", "dots/a.ini"}, {"dots/a.ini", "../real/new.ini"}},
+         nullptr,
          "real/new.ini"},
         {"absolute, to a file not made yet", {{"Stakari.ini", "@/real/new.ini"}}, nullptr, "real/new.ini"},
     };
@@ -220,7 +232,8 @@ TEST_F(ProfileSave, LinksStayLinksAndTheFileGoesWhereTheLastOnePoints) {
     }
 }
 
-TEST_F(ProfileSave, ThroughALinkIntoAMissingFolderRefusesAndChangesNothing) {
+TEST_F(ProfileSave, ThroughALinkIntoAMissingFolderRefusesAndChangesNothing)
+{
     fs::create_symlink("gone/Stakari.ini", file);
     EXPECT_EQ(longer.save(file), settings::FileError::linkIntoMissingFolder);
     EXPECT_TRUE(fs::is_symlink(file));
@@ -228,7 +241,8 @@ TEST_F(ProfileSave, ThroughALinkIntoAMissingFolderRefusesAndChangesNothing) {
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
 }
 
-TEST_F(ProfileSave, FailingHalfWayLeavesTheOldFileWhole) {
+TEST_F(ProfileSave, FailingHalfWayLeavesTheOldFileWhole)
+{
     writeFile(file, oldText);
     std::error_code error;
     {
@@ -240,7 +254,8 @@ TEST_F(ProfileSave, FailingHalfWayLeavesTheOldFileWhole) {
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
 }
 
-TEST_F(ProfileSave, ACrashWhileWritingLeavesTheOldFileWhole) {
+TEST_F(ProfileSave, ACrashWhileWritingLeavesTheOldFileWhole)
+{
     writeFile(file, oldText);
     const auto saveOnAFullDisk = [this] {
         const rlimit limit{1000, RLIM_INFINITY};
@@ -253,7 +268,8 @@ TEST_F(ProfileSave, ACrashWhileWritingLeavesTheOldFileWhole) {
     EXPECT_EQ(readFile(file), oldText);
 }
 
-TEST_F(ProfileSave, IntoAReadOnlyFolderFailsAndChangesNothing) {
+TEST_F(ProfileSave, IntoAReadOnlyFolderFailsAndChangesNothing)
+{
     if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
     writeFile(file, oldText);
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -264,8 +280,10 @@ TEST_F(ProfileSave, IntoAReadOnlyFolderFailsAndChangesNothing) {
 }
 
 // Read-only is the owner's write bit, whoever saves: root too leaves it alone.
-TEST_F(ProfileSave, OverAReadOnlyFileFailsAndChangesNothing) {
-    for (const auto mode : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_all | fs::perms::others_all}) {
+TEST_F(ProfileSave, OverAReadOnlyFileFailsAndChangesNothing)
+{
+    for (const auto mode :
+         {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_all | fs::perms::others_all}) {
         writeFile(file, oldText);
         fs::permissions(file, mode);
         EXPECT_EQ(longer.save(file), settings::FileError::readOnly) << static_cast<int>(mode);
@@ -277,7 +295,8 @@ TEST_F(ProfileSave, OverAReadOnlyFileFailsAndChangesNothing) {
 }
 
 // A file system mounted read-only counts as read-only, whoever saves.
-TEST_F(ProfileSave, OnAReadOnlyFileSystemFailsAndChangesNothing) {
+TEST_F(ProfileSave, OnAReadOnlyFileSystemFailsAndChangesNothing)
+{
     const auto status = inPrivateMount(folder.path(), {"size=64k", true}, "Stakari.ini", oldText, [this] {
         const bool refused = longer.save(file) == settings::FileError::readOnly;
         return refused && readFile(file) == oldText && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
@@ -286,7 +305,8 @@ TEST_F(ProfileSave, OnAReadOnlyFileSystemFailsAndChangesNothing) {
     EXPECT_EQ(*status, 0);
 }
 
-TEST_F(ProfileSave, RemovesOnlyTheTemporariesThatDeadSaversOfThisFileLeft) {
+TEST_F(ProfileSave, RemovesOnlyTheTemporariesThatDeadSaversOfThisFileLeft)
+{
     const pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
     ASSERT_GT(dead, 0);
@@ -296,12 +316,12 @@ TEST_F(ProfileSave, RemovesOnlyTheTemporariesThatDeadSaversOfThisFileLeft) {
     const std::vector<std::string> kept = {
         ".Stakari.ini." + alive + ".0.tmp",  // a saver still at work
         ".Other.ini." + gone + ".0.tmp",     // another file's
-        ".Stakari.ini." + gone + ".0.tmp~",  ".Stakari.ini." + gone + ".x.tmp", ".Stakari.ini." + gone + ".tmp",
-        "Stakari.ini." + gone + ".0.tmp",    ".Stakari.ini.-1.0.tmp",
+        ".Stakari.ini." + gone + ".0.tmp~", ".Stakari.ini." + gone + ".x.tmp", ".Stakari.ini." + gone + ".tmp",
+        "Stakari.ini." + gone + ".0.tmp",   ".Stakari.ini.-1.0.tmp",
     };
     for (const auto& name : leftovers) writeFile(folder / name, "half");
     for (const auto& name : kept) writeFile(folder / name, "keep");
-    fs::create_directory(folder / (".Stakari.ini." + gone + ".1.tmp"));          // not a file
+    fs::create_directory(folder / (".Stakari.ini." + gone + ".1.tmp"));               // not a file
     fs::create_symlink("Stakari.ini", folder / (".Stakari.ini." + gone + ".2.tmp"));  // nor a link
     EXPECT_FALSE(longer.save(file));
     for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
@@ -310,13 +330,15 @@ TEST_F(ProfileSave, RemovesOnlyTheTemporariesThatDeadSaversOfThisFileLeft) {
     EXPECT_TRUE(fs::is_symlink(folder / (".Stakari.ini." + gone + ".2.tmp")));
 }
 
-TEST_F(ProfileSave, WhereTheFolderIsAFileFails) {
+TEST_F(ProfileSave, WhereTheFolderIsAFileFails)
+{
     writeFile(folder / "plain", oldText);
     EXPECT_EQ(longer.save(folder / "plain" / "Stakari.ini"), std::errc::not_a_directory);
     EXPECT_EQ(readFile(folder / "plain"), oldText);
 }
 
-TEST_F(ProfileSave, OverAFolderFailsAndLeavesTheFolder) {
+TEST_F(ProfileSave, OverAFolderFailsAndLeavesTheFolder)
+{
     fs::create_directory(file);
     writeFile(file / "inside", oldText);
     EXPECT_TRUE(longer.save(file));
@@ -324,7 +346,8 @@ TEST_F(ProfileSave, OverAFolderFailsAndLeavesTheFolder) {
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
 }
 
-TEST(ProfileLoad, MissingFileIsEmptyAndAnythingElseUnreadable) {
+TEST(ProfileLoad, MissingFileIsEmptyAndAnythingElseUnreadable)
+{
     ScratchFolder folder;
     std::error_code error;
     EXPECT_EQ(Profile::load(folder / "none.ini", error).text(), "");
@@ -348,7 +371,8 @@ TEST(ProfileLoad, MissingFileIsEmptyAndAnythingElseUnreadable) {
 }
 
 // The limit, and a huge sparse file that must not be read at all.
-TEST(ProfileLoad, AFileLongerThanTheLimitIsNotRead) {
+TEST(ProfileLoad, AFileLongerThanTheLimitIsNotRead)
+{
     ScratchFolder folder;
     std::error_code error;
     writeFile(folder / "limit.ini", std::string(settings::kMaxFileBytes, '\n'));

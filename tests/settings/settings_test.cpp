@@ -14,7 +14,8 @@
 #include "scratch.hpp"
 
 namespace settings {
-void PrintTo(const Choices& c, std::ostream* out) {
+void PrintTo(const Choices& c, std::ostream* out)
+{
     *out << "{languageOffset " << c.languageOffset << ", colourCount " << c.colourCount << ", pictureMode "
          << c.pictureMode << '}';
 }
@@ -30,7 +31,8 @@ using namespace settings_test;
 using namespace std::string_literals;
 
 // The records section of `colors` colours with the ranks listed ("0" is 10), as a save writes it.
-std::string records(int colors, const char* ranks) {
+std::string records(int colors, const char* ranks)
+{
     std::string text = "[Records Table " + std::to_string(colors) + "]\n";
     for (const char* r = ranks; *r; ++r) text += std::to_string(*r == '0' ? 10 : *r - '0') + "=Ubo,150000\n";
     return text;
@@ -42,7 +44,8 @@ const std::string freshFile = "[Settings]\nColors=5\nPicture=2\nLang=0\n" + reco
                               records(4, "1234567890") + records(5, "1234567890") + records(6, "1234567890") +
                               records(7, "1234567890");
 
-std::string crlf(const std::string& text) {
+std::string crlf(const std::string& text)
+{
     std::string out;
     for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
@@ -54,33 +57,62 @@ protected:
     const fs::path ini = folder / "Stakari.ini";
 };
 
-TEST_F(SettingsFile, WithoutAFileLoadsTheDefaultsAndCreatesNothing) {
+TEST_F(SettingsFile, WithoutAFileLoadsTheDefaultsAndCreatesNothing)
+{
     EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
     EXPECT_EQ(listFolder(folder.path()), "");
 }
 
-TEST_F(SettingsFile, StoredValuesLoadAsTheMenuWillShowThem) {
+TEST_F(SettingsFile, StoredValuesLoadAsTheMenuWillShowThem)
+{
     struct Row {
         std::string settings;  // the lines of section "Settings"
         Choices loaded;
     };
     const Row rows[] = {
-        {"Colors=2", {0, 5, 2}}, {"Colors=3", {0, 3, 2}}, {"Colors=7", {0, 7, 2}}, {"Colors=8", {0, 5, 2}},
-        {"Colors=7abc", {0, 7, 2}}, {"Colors=abc", {0, 5, 2}}, {"Colors=", {0, 5, 2}},
-        {"Colors=-4", {0, 5, 2}}, {"Colors=&H6", {0, 6, 2}}, {"Colors=\" 4 \"", {0, 4, 2}},
-        {"Colors = 4  ", {0, 4, 2}}, {"COLORS=4", {0, 4, 2}}, {"Colors=4e0", {0, 4, 2}},
+        {"Colors=2", {0, 5, 2}},
+        {"Colors=3", {0, 3, 2}},
+        {"Colors=7", {0, 7, 2}},
+        {"Colors=8", {0, 5, 2}},
+        {"Colors=7abc", {0, 7, 2}},
+        {"Colors=abc", {0, 5, 2}},
+        {"Colors=", {0, 5, 2}},
+        {"Colors=-4", {0, 5, 2}},
+        {"Colors=&H6", {0, 6, 2}},
+        {"Colors=\" 4 \"", {0, 4, 2}},
+        {"Colors = 4  ", {0, 4, 2}},
+        {"COLORS=4", {0, 4, 2}},
+        {"Colors=4e0", {0, 4, 2}},
         // a value is read from its first 49 characters only: 48 zeros and "3", not 37
         {"Colors=" + std::string(48, '0') + "37" + std::string(10, 'x'), {0, 3, 2}},
         {"Colors=" + std::string(49, '0') + "4", {0, 5, 2}},
-        {"Picture=0", {0, 5, 2}}, {"Picture=1", {0, 5, 1}}, {"Picture=10", {0, 5, 10}},
-        {"Picture=11", {0, 5, 2}}, {"Picture=zz", {0, 5, 2}},
-        {"Lang=0", {0, 5, 2}}, {"Lang=1", {0, 5, 2}}, {"Lang=30", {30, 5, 2}}, {"Lang=31", {0, 5, 2}},
-        {"Lang=30.0", {30, 5, 2}}, {"Lang=29.5", {0, 5, 2}}, {"Lang=-30", {0, 5, 2}}, {"Lang=&H1E", {30, 5, 2}},
+        {"Picture=0", {0, 5, 2}},
+        {"Picture=1", {0, 5, 1}},
+        {"Picture=10", {0, 5, 10}},
+        {"Picture=11", {0, 5, 2}},
+        {"Picture=zz", {0, 5, 2}},
+        {"Lang=0", {0, 5, 2}},
+        {"Lang=1", {0, 5, 2}},
+        {"Lang=30", {30, 5, 2}},
+        {"Lang=31", {0, 5, 2}},
+        {"Lang=30.0", {30, 5, 2}},
+        {"Lang=29.5", {0, 5, 2}},
+        {"Lang=-30", {0, 5, 2}},
+        {"Lang=&H1E", {30, 5, 2}},
         // fractions in range round half to even; one that rounds onto no item takes the default
-        {"Colors=6.5", {0, 6, 2}}, {"Colors=3.5", {0, 4, 2}}, {"Colors=4.4999", {0, 4, 2}},
-        {"Colors=2.6", {0, 3, 2}}, {"Colors=2.5", {0, 5, 2}}, {"Colors=7.5", {0, 5, 2}}, {"Colors=7.4", {0, 7, 2}},
-        {"Picture=0.5", {0, 5, 2}}, {"Picture=0.51", {0, 5, 1}}, {"Picture=1.5", {0, 5, 2}},
-        {"Picture=2.5", {0, 5, 2}}, {"Picture=9.5", {0, 5, 10}}, {"Picture=10.5", {0, 5, 10}},
+        {"Colors=6.5", {0, 6, 2}},
+        {"Colors=3.5", {0, 4, 2}},
+        {"Colors=4.4999", {0, 4, 2}},
+        {"Colors=2.6", {0, 3, 2}},
+        {"Colors=2.5", {0, 5, 2}},
+        {"Colors=7.5", {0, 5, 2}},
+        {"Colors=7.4", {0, 7, 2}},
+        {"Picture=0.5", {0, 5, 2}},
+        {"Picture=0.51", {0, 5, 1}},
+        {"Picture=1.5", {0, 5, 2}},
+        {"Picture=2.5", {0, 5, 2}},
+        {"Picture=9.5", {0, 5, 10}},
+        {"Picture=10.5", {0, 5, 10}},
         {"Picture=10.6", {0, 5, 2}},
         // all three, and the first of two keys
         {"Lang=30\nPicture=9\nColors=6", {30, 6, 9}},
@@ -92,18 +124,21 @@ TEST_F(SettingsFile, StoredValuesLoadAsTheMenuWillShowThem) {
     }
 }
 
-TEST_F(SettingsFile, OnlyTheSettingsSectionCounts) {
+TEST_F(SettingsFile, OnlyTheSettingsSectionCounts)
+{
     writeFile(ini, "Colors=3\n[Records Table 3]\nColors=4\nLang=30\n1=Someone,999\n[Settings2]\nColors=6\n");
     EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
 }
 
-TEST_F(SettingsFile, FirstSaveWritesTheWholeFile) {
+TEST_F(SettingsFile, FirstSaveWritesTheWholeFile)
+{
     EXPECT_TRUE(saveSettings(ini, 0, 5, 2));
     EXPECT_EQ(readFile(ini), freshFile);
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
 }
 
-TEST_F(SettingsFile, SavedChoicesLoadBackAndASecondSaveChangesNothingMore) {
+TEST_F(SettingsFile, SavedChoicesLoadBackAndASecondSaveChangesNothingMore)
+{
     ASSERT_TRUE(saveSettings(ini, 30, 3, 10));
     const std::string first = readFile(ini);
     EXPECT_EQ(first.substr(0, 41), "[Settings]\nColors=3\nPicture=10\nLang=30\n[R");
@@ -112,7 +147,8 @@ TEST_F(SettingsFile, SavedChoicesLoadBackAndASecondSaveChangesNothingMore) {
     EXPECT_EQ(readFile(ini), first);
 }
 
-TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds) {
+TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds)
+{
     writeFile(ini, crlf("; Stakari settings\n"
                         "[Sound]\n"
                         "Volume = 7\n"
@@ -157,7 +193,8 @@ TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds) {
     EXPECT_EQ(loadSettings(ini), (Choices{30, 6, 4}));
 }
 
-TEST_F(SettingsFile, SaveMakesTheMissingFoldersPrivate) {
+TEST_F(SettingsFile, SaveMakesTheMissingFoldersPrivate)
+{
     const fs::path nested = folder / "config" / "deeper" / "Stakari.ini";
     EXPECT_TRUE(saveSettings(nested, 0, 5, 2));
     EXPECT_EQ(readFile(nested), freshFile);
@@ -165,7 +202,8 @@ TEST_F(SettingsFile, SaveMakesTheMissingFoldersPrivate) {
     EXPECT_EQ(fs::status(folder / "config" / "deeper").permissions(), fs::perms::owner_all);
 }
 
-TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile) {
+TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile)
+{
     const std::string old = "[Settings]\nColors=3\n; mine\n";
     writeFile(ini, old);
     ::testing::internal::CaptureStderr();
@@ -182,7 +220,8 @@ TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile) {
     EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
 }
 
-TEST_F(SettingsFile, SaveIntoAFolderThatIsAFileFails) {
+TEST_F(SettingsFile, SaveIntoAFolderThatIsAFileFails)
+{
     writeFile(folder / "plain", "not a folder");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(saveSettings(folder / "plain" / "Stakari.ini", 0, 5, 2));
@@ -190,7 +229,8 @@ TEST_F(SettingsFile, SaveIntoAFolderThatIsAFileFails) {
     EXPECT_EQ(readFile(folder / "plain"), "not a folder");
 }
 
-TEST_F(SettingsFile, SaveIntoAReadOnlyFolderFails) {
+TEST_F(SettingsFile, SaveIntoAReadOnlyFolderFails)
+{
     if (runningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
     writeFile(ini, "[Settings]\nColors=3\n");
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -200,7 +240,8 @@ TEST_F(SettingsFile, SaveIntoAReadOnlyFolderFails) {
     EXPECT_EQ(readFile(ini), "[Settings]\nColors=3\n");
 }
 
-TEST_F(SettingsFile, AnUnreadableFileLoadsTheDefaultsAndIsNotReplaced) {
+TEST_F(SettingsFile, AnUnreadableFileLoadsTheDefaultsAndIsNotReplaced)
+{
     fs::create_directory(ini);
     writeFile(ini / "Colors=3", "");
     ::testing::internal::CaptureStderr();
@@ -214,7 +255,8 @@ TEST_F(SettingsFile, AnUnreadableFileLoadsTheDefaultsAndIsNotReplaced) {
 }
 
 // What lies at the path, as far as a refused save could change it.
-std::string snapshot(const fs::path& folder, const fs::path& file) {
+std::string snapshot(const fs::path& folder, const fs::path& file)
+{
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0) return "missing; " + listFolder(folder);
     return std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " + std::to_string(info.st_blocks) +
@@ -231,28 +273,42 @@ struct Refusal {
 
 // Each refusal is one line on standard error that names the file and says
 // why, and leaves the file as it was.
-TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone) {
+TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone)
+{
     const std::vector<Refusal> refusals = {
         {"a 1 GB sparse file",
          [](const fs::path& at) {
              writeFile(at, "[Settings]\nColors=3\n");
              fs::resize_file(at, 1ULL << 30);
          },
-         "file too large to be a settings file", true, {0, 5, 2}},
+         "file too large to be a settings file",
+         true,
+         {0, 5, 2}},
         {"a file of line feeds just over the limit",
-         [](const fs::path& at) { writeFile(at, "[Settings]\nColors=3\n" + std::string(settings::kMaxFileBytes, '\n')); },
-         "file too large to be a settings file", true, {0, 5, 2}},
-        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "not a regular file", true,
+         [](const fs::path& at) {
+             writeFile(at, "[Settings]\nColors=3\n" + std::string(settings::kMaxFileBytes, '\n'));
+         },
+         "file too large to be a settings file",
+         true,
+         {0, 5, 2}},
+        {"a FIFO",
+         [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "not a regular file",
+         true,
          {0, 5, 2}},
         {"a read-only file",
          [](const fs::path& at) {
              writeFile(at, "[Settings]\nColors=3\n");
              fs::permissions(at, fs::perms::owner_read | fs::perms::group_read);
          },
-         "read-only", false, {0, 3, 2}},
+         "read-only",
+         false,
+         {0, 3, 2}},
         {"a link into a folder that does not exist",
          [](const fs::path& at) { fs::create_symlink("../gone/Stakari.ini", at); },
-         "it is a link into a folder that does not exist", false, {0, 5, 2}},
+         "it is a link into a folder that does not exist",
+         false,
+         {0, 5, 2}},
     };
     for (const auto& refusal : refusals) {
         const ScratchFolder here;
@@ -268,8 +324,10 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(loadSettings(file), refusal.loaded) << refusal.name;
         const auto loadReport = ::testing::internal::GetCapturedStderr();
-        if (refusal.loadSaysSo) oneLine(loadReport);
-        else EXPECT_EQ(loadReport, "") << refusal.name;
+        if (refusal.loadSaysSo)
+            oneLine(loadReport);
+        else
+            EXPECT_EQ(loadReport, "") << refusal.name;
 
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(saveSettings(file, 30, 7, 1)) << refusal.name;
@@ -278,7 +336,8 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone) {
     }
 }
 
-TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile) {
+TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile)
+{
     const std::string old = "[Settings]\nColors=3\n";
     const auto status = inPrivateMount(folder.path(), {"size=4k"}, "Stakari.ini", old, [this, &old] {
         ::testing::internal::CaptureStderr();
@@ -291,15 +350,19 @@ TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile) {
     EXPECT_EQ(*status, 0);
 }
 
-TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave) {
-    const std::string damaged = "\x7F" "ELF\0\x01\x02\n[Sett\xFFings]\r\r\n=\n[\n]]Colors=3\0"s;
+TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave)
+{
+    const std::string damaged =
+        "\x7F"
+        "ELF\0\x01\x02\n[Sett\xFFings]\r\r\n=\n[\n]]Colors=3\0"s;
     writeFile(ini, damaged);
     EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
     ASSERT_TRUE(saveSettings(ini, 0, 5, 2));
     EXPECT_EQ(readFile(ini), damaged + "\n" + freshFile);
 }
 
-TEST(SettingsPath, IsInWinDirWhenSetElseInTheUsersConfigFolder) {
+TEST(SettingsPath, IsInWinDirWhenSetElseInTheUsersConfigFolder)
+{
     using Env = std::optional<std::string>;
     struct Row {
         Env winDir, configHome, home;

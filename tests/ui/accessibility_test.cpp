@@ -23,15 +23,16 @@ QString accessibleText(QObject* object, QAccessible::Text t)
 TEST_F(Accessibility, NamesTheControlsInTheCurrentLanguage)
 {
     const std::pair<QObject*, const char*> russian[] = {
-        {form_->playfield, "Игровое поле"}, {form_->previewFrame, "Следующая фигура"}, {form_->scoreLabel, "Очки"},
-        {form_->startLabel, "Старт"},          {form_->pauseLabel, "Пауза"},
+        {form_->playfield, "Игровое поле"}, {form_->previewFrame, "Следующая фигура"},
+        {form_->scoreLabel, "Очки"},        {form_->startLabel, "Старт"},
+        {form_->pauseLabel, "Пауза"},
     };
     for (const auto& [control, name] : russian) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
 
     form_->englishCommand();
     const std::pair<QObject*, const char*> english[] = {
         {form_->playfield, "Playfield"}, {form_->previewFrame, "Next piece"}, {form_->scoreLabel, "Score"},
-        {form_->startLabel, "Start"},       {form_->pauseLabel, "Pause"},
+        {form_->startLabel, "Start"},    {form_->pauseLabel, "Pause"},
     };
     for (const auto& [control, name] : english) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
 }

@@ -54,16 +54,21 @@ TEST_F(Menus, HoldTheDesignedTreeAtStart)
     for (const QAction* menu : bar->actions()) top << menu->text();
     EXPECT_EQ(top, QStringList({"&Игра", "&Опции", "&Хэлп!"}));
     EXPECT_EQ(entries(form_->optionsMenu), QStringList({"&Кол-во цветов", "Ка&ртинка", "-", "&Язык"}));
-    EXPECT_EQ(entries(form_->coloursMenu), QStringList({"&5 (Легко!)", "&6 (Уже что-то)", "&7 (Сложновато)", "-", "&По выбору"}));
+    EXPECT_EQ(entries(form_->coloursMenu),
+              QStringList({"&5 (Легко!)", "&6 (Уже что-то)", "&7 (Сложновато)", "-", "&По выбору"}));
     EXPECT_EQ(entries(form_->customColoursMenu), QStringList({"&3", "&4", "&5", "&6", "&7"}));
     EXPECT_EQ(entries(form_->pictureMenu), QStringList({"&Нету", "-", "По &цветам", "-", "&Стрела", "&Буби", "&Черви",
-                                                   "&Крести", "&Пики", "&Шарик", "&Звезда", "&Треугольник"}));
+                                                        "&Крести", "&Пики", "&Шарик", "&Звезда", "&Треугольник"}));
     EXPECT_EQ(entries(form_->languageMenu), QStringList({"&Русский", "&English"}));
     EXPECT_EQ(entries(form_->helpMenu), QStringList({"&Индекс...", "-", "&О программе..."}));
 
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
-        {form_->indexItem, Qt::Key_F1}, {form_->startItem, Qt::Key_F2}, {form_->recordsItem, Qt::Key_F3},
-        {form_->pictureItems[1], Qt::Key_F4},  {form_->customColourItems[2], Qt::Key_F5}, {form_->customColourItems[3], Qt::Key_F6},
+        {form_->indexItem, Qt::Key_F1},
+        {form_->startItem, Qt::Key_F2},
+        {form_->recordsItem, Qt::Key_F3},
+        {form_->pictureItems[1], Qt::Key_F4},
+        {form_->customColourItems[2], Qt::Key_F5},
+        {form_->customColourItems[3], Qt::Key_F6},
         {form_->customColourItems[4], Qt::Key_F7},
     };
     for (const auto& [item, key] : shortcuts) EXPECT_EQ(item->shortcut(), key) << item->objectName().toStdString();
@@ -83,7 +88,7 @@ TEST_F(Menus, ColourCommandsMoveTheirMarksAndSetTheCount)
     const Row rows[] = {
         {form_->easyItem, {"mocEasy", "mocc5", "mopColors"}, 5},  // the checked item: nothing changes
         {form_->customColourItems[0], {"mocc3", "mopColors"}, 3},
-        {form_->customColourItems[0], {"mocc3", "mopColors"}, 3},            // 3 again re-applies the same marks
+        {form_->customColourItems[0], {"mocc3", "mopColors"}, 3},  // 3 again re-applies the same marks
         {form_->customColourItems[1], {"mocc4", "mopColors"}, 4},
         {form_->hardItem, {"mocHard", "mocc7", "mopColors"}, 7},
         {form_->customColourItems[3], {"mocNorm", "mocc6", "mopColors"}, 6},  // the custom 6 runs the Norm command
@@ -204,7 +209,8 @@ TEST_F(Menus, SwitchingDuringAGameShowsTheStopTextUntilTheGameEnds)
 
 TEST_F(Menus, AboutWindowCaptionFollowsTheLanguage)
 {
-    for (auto [language, caption] : {std::pair{form_->russianItem, "О программе..."}, std::pair{form_->englishItem, "About..."}}) {
+    for (auto [language, caption] :
+         {std::pair{form_->russianItem, "О программе..."}, std::pair{form_->englishItem, "About..."}}) {
         language->trigger();
         QString title, text;
         answerNextBox([&](QWidget* box) {

@@ -58,8 +58,9 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
     std::vector<core::SpriteRef> piece;
     step("a piece appears", [&] {
         for (const int code : {9, 10, 11})
-            piece.push_back(form_->drawing().addBlock("lbl" + std::to_string(code - 8), 1000, 500.f * static_cast<float>(code - 9),
-                                            static_cast<core::ColourCode>(code)));
+            piece.push_back(form_->drawing().addBlock("lbl" + std::to_string(code - 8), 1000,
+                                                      500.f * static_cast<float>(code - 9),
+                                                      static_cast<core::ColourCode>(code)));
     });
     step("a block of the well appears", [&] { form_->drawing().addBlock("lbl4", 0, 5500, 12); });
     for (int sub = 0; sub < 4; ++sub)

@@ -14,10 +14,7 @@ namespace {
 
 class StoredSettings : public WindowTest {
 protected:
-    void write(const std::string& contents)
-    {
-        std::ofstream(iniPath(), std::ios::binary) << contents;
-    }
+    void write(const std::string& contents) { std::ofstream(iniPath(), std::ios::binary) << contents; }
     std::string read() const
     {
         std::ifstream in(iniPath(), std::ios::binary);

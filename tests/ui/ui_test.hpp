@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "ui/qt_time.hpp"
 #include "ui/form1.hpp"
+#include "ui/qt_time.hpp"
 
 namespace uitest {
 

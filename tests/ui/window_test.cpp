@@ -38,8 +38,8 @@ TEST_F(MainWindow, LaysOutEveryControlAtItsDesignedPlace)
 {
     const ControlRow rows[] = {
         {"Picture1", {0, 0, 205, 400}, true, false}, {"Label4", {208, 0, 33, 65}, true, true},
-        {"Label1", {248, 0, 89, 25}, true, true},       {"Label2", {248, 32, 89, 25}, true, true},
-        {"MyPoint", {248, 64, 89, 25}, true, true},     {"Speed", {272, 96, 65, 25}, false, true},
+        {"Label1", {248, 0, 89, 25}, true, true},    {"Label2", {248, 32, 89, 25}, true, true},
+        {"MyPoint", {248, 64, 89, 25}, true, true},  {"Speed", {272, 96, 65, 25}, false, true},
     };
     for (const ControlRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -92,9 +92,8 @@ struct StyleRow {
 TEST_F(MainWindow, StylesNewBlocksByTheCheckedPictureMode)
 {
     const StyleRow rows[] = {
-        {1, nullptr, true},     {3, "arrow", false}, {4, "romb", false},   {5, "heart", false},
-        {6, "cross", false},    {7, "vini", false},  {8, "ball", false},   {9, "zvezda", false},
-        {10, "treug", false},
+        {1, nullptr, true}, {3, "arrow", false}, {4, "romb", false},   {5, "heart", false},  {6, "cross", false},
+        {7, "vini", false}, {8, "ball", false},  {9, "zvezda", false}, {10, "treug", false},
     };
     for (const StyleRow& row : rows) {
         SCOPED_TRACE(row.mode);
@@ -118,7 +117,8 @@ TEST_F(MainWindow, GivesEachColourItsOwnSymbolInColoursMode)
     };
     for (const auto& [code, picture] : rows) {
         SCOPED_TRACE(code);
-        const ui::Sprite& sprite = *form_->playfield->find(form_->drawing().addBlock("lbl" + std::to_string(code), 0, 0, code));
+        const ui::Sprite& sprite =
+            *form_->playfield->find(form_->drawing().addBlock("lbl" + std::to_string(code), 0, 0, code));
         EXPECT_TRUE(shows(sprite, picture));
         EXPECT_FALSE(sprite.border);
         const core::Rgb rgb = core::rgbOf(code);
@@ -211,9 +211,9 @@ TEST(Centring, HalvesTheRoundedDifferenceTowardZero)
         {19200, 5160, 7020},  // 1280 px wide screen
         {5161, 5160, 0},      // 1 / 2 truncates to 0
         {5163, 5160, 1},
-        {4000, 5161, -580},   // a window larger than the screen overhangs: -1161 / 2
+        {4000, 5161, -580},  // a window larger than the screen overhangs: -1161 / 2
         {4000, 5163, -581},
-        {100.5, 0, 50},       // halves go to the even neighbour
+        {100.5, 0, 50},  // halves go to the even neighbour
         {101.5, 0, 51},
         {16777217, 0, 8388608},  // beyond single precision's whole numbers: 16777217 becomes 16777216
     };
@@ -239,7 +239,8 @@ TEST_F(MainWindow, PlaysAGameToItsEndFromTheStartLabel)
         labelDuringBox = form_->startLabel->text();
         EXPECT_EQ(box->windowTitle(), "Stakari");
     });
-    QMetaObject::invokeMethod(form_.get(), [this] { form_->startCommand(); }, Qt::DirectConnection);
+    QMetaObject::invokeMethod(
+        form_.get(), [this] { form_->startCommand(); }, Qt::DirectConnection);
     EXPECT_EQ(overText, "Вот и приплыли!");
     EXPECT_EQ(labelDuringBox, "Стоп");
     EXPECT_EQ(form_->startLabel->text(), "Старт");
