@@ -52,7 +52,7 @@ MISSED=0
 figure() {
     local verdict=ok
     [ "$4" = 1 ] || { verdict=MISSED; MISSED=1; }
-    FIGURES+=("$(printf '%-52s %-26s %-22s %s' "$1" "$2" "$3" "$verdict")")
+    FIGURES+=("$(printf '%-62s %-38s %-14s %s' "$1" "$2" "$3" "$verdict")")
     FIGURES+=("$(printf '    %s' "$5")")
     echo "   $1: $2 (limit $3) $verdict"
 }
@@ -223,6 +223,6 @@ figure "CPU time / wall time, stakari playing, Xvfb" "$ratio ($detail)" "<= 0.02
 
 echo
 echo "Figures ($(uname -n), $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)):"
-printf '%-52s %-26s %-22s %s\n' "figure" "measured" "limit" ""
+printf '%-62s %-38s %-14s %s\n' "figure" "measured" "limit" ""
 printf '%s\n' "${FIGURES[@]}"
 exit "$MISSED"
