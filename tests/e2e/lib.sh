@@ -454,6 +454,29 @@ field_moving() {
     done
 }
 
+# ---- menus in play --------------------------------------------------------------
+
+# choose_english: Options > Language > English by the Russian access keys.
+choose_english() {
+    press alt+Cyrillic_o
+    wait_until 10 "the Options menu" menus_open 1
+    press Cyrillic_ya
+    wait_until 10 "the Language submenu" menus_open 2
+    press e
+    wait_until 10 "the menus to close" menus_open 0
+}
+
+# game_menu_holds_the_fall: the Game menu, opened by its access key during a
+# fall, holds the piece; Escape closes the menu and the fall goes on.
+game_menu_holds_the_fall() {
+    press alt+Cyrillic_i
+    wait_until 10 "the Game menu" menu_open
+    field_still 0.6 || fail "the piece went on falling behind the open menu"
+    press Escape
+    wait_until 10 "the menu to close" menus_open 0
+    field_moving || fail "the game did not go on after the menu"
+}
+
 # ---- Wayland -----------------------------------------------------------------
 
 # The game's protocol log: every request and event, with the app id, the

@@ -48,12 +48,7 @@ expect_saved Colors=7 Lang=0
 
 step "SIGTERM while idle saves English, chosen in the Options menu"
 start_game
-press alt+Cyrillic_o
-wait_until 10 "the Options menu" menus_open 1
-press Cyrillic_ya
-wait_until 10 "the Language submenu" menus_open 2
-press e
-wait_until 10 "the menus to close" menus_open 0
+choose_english
 end_by TERM
 expect_saved Colors=7 Lang=30
 

@@ -49,12 +49,7 @@ press alt+g
 stays_false 0.5 menu_open || fail "Alt+G opened a menu in Russian"
 
 step "Options > Language > English by the access keys relabels the window"
-press alt+Cyrillic_o
-wait_until 10 "the Options menu" menus_open 1
-press Cyrillic_ya
-wait_until 10 "the Language submenu" menus_open 2
-press e
-wait_until 10 "the menus to close" menus_open 0
+choose_english
 wait_until 10 "the Start label to change" label1_is_not "$LABEL_RU"
 label1_picture "$LABEL_EN"
 

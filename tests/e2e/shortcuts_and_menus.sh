@@ -47,12 +47,7 @@ press Return
 wait_until 10 "a new piece in column 3 and the old one gone" piece_alone_in 3
 
 step "the Game menu opened during the fall holds the piece; Escape closes the menu alone and the fall goes on"
-press alt+Cyrillic_i
-wait_until 10 "the Game menu" menu_open
-field_still 0.6 || fail "the piece went on falling behind the open menu"
-press Escape
-wait_until 10 "the menu to close" menus_open 0
-field_moving || fail "the game did not go on after the menu"
+game_menu_holds_the_fall
 game_running || fail "the Escape that closed the menu ended the program"
 
 step "Game menu, Down to Pause, Return: the pause box holds the game"

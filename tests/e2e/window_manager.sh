@@ -78,12 +78,7 @@ press Up
 wait_until 10 "the beep on the sound server" sound_played
 
 step "the Game menu opened during the fall holds the piece; Escape closes it and the fall goes on"
-press alt+Cyrillic_i
-wait_until 10 "the Game menu" menu_open
-field_still 0.6 || fail "the piece went on falling behind the open menu"
-press Escape
-wait_until 10 "the menu to close" menus_open 0
-field_moving || fail "the game did not go on after the menu"
+game_menu_holds_the_fall
 
 step "the Records notice has a blank title"
 press F3
