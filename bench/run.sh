@@ -89,31 +89,40 @@ figure "RefreshField, 72 sprites, offscreen (median)" "$refresh ms" "<= 0.15 ms"
 
 start_xvfb
 
-# pacing PLATFORM: bench_pacing's summary lines into $WORK/pacing-PLATFORM.
-pacing() {
-    local status=0
+# run_on PLATFORM PROGRAM RUNS: the measuring program on the offscreen
+# platform or on the private X server, its summary lines into
+# $WORK/PROGRAM-PLATFORM and shown; its status in RUN_STATUS (3 is a figure
+# out of its limits, which the table shows; anything else is a failure).
+run_on() {
+    local out=$WORK/$2-$1
+    RUN_STATUS=0
     if [ "$1" = offscreen ]; then
-        QT_QPA_PLATFORM=offscreen "$PROGRAMS/bench_pacing" 6 >"$WORK/pacing-$1" 2>"$WORK/pacing-$1.err" || status=$?
+        QT_QPA_PLATFORM=offscreen "$PROGRAMS/$2" "$3" >"$out" 2>"$out.err" || RUN_STATUS=$?
     else
-        env "${PRIVATE_ENV[@]}" "$PROGRAMS/bench_pacing" 6 >"$WORK/pacing-$1" 2>"$WORK/pacing-$1.err" || status=$?
+        env "${PRIVATE_ENV[@]}" "$PROGRAMS/$2" "$3" >"$out" 2>"$out.err" || RUN_STATUS=$?
     fi
-    # 3 is a figure out of its limits, which the table shows; anything else is a failure.
-    [ "$status" = 0 ] || [ "$status" = 3 ] || { cat "$WORK/pacing-$1" "$WORK/pacing-$1.err" >&2; die "bench_pacing failed on $1"; }
-    sed 's/^/   | /' "$WORK/pacing-$1"
+    [ "$RUN_STATUS" = 0 ] || [ "$RUN_STATUS" = 3 ] || { cat "$out" "$out.err" >&2; die "$2 failed on $1"; }
+    sed 's/^/   | /' "$out"
 }
+# shown_command PLATFORM PROGRAM RUNS: how to run it by hand, for the table.
+shown_command() {
+    if [ "$1" = offscreen ]; then
+        echo "QT_QPA_PLATFORM=offscreen $PROGRAMS/$2 $3"
+    else
+        echo "QT_QPA_PLATFORM=xcb DISPLAY=<an Xvfb display> $PROGRAMS/$2 $3"
+    fi
+}
+# platform_label PLATFORM: its name in the table.
+platform_label() { if [ "$1" = offscreen ]; then echo offscreen; else echo Xvfb; fi; }
 # field FILE PREFIX N: the Nth number after PREFIX on the line that starts with it.
 field() { awk -v p="$2" -v n="$3" 'index($0, p) == 1 { $0 = substr($0, length(p) + 1); gsub(/[^0-9.]+/, " "); split($0, v, " "); print v[n]; exit }' "$1"; }
 
 for platform in offscreen xcb; do
-    label=$platform
-    cmd="QT_QPA_PLATFORM=offscreen $PROGRAMS/bench_pacing 6"
-    if [ "$platform" = xcb ]; then
-        label="Xvfb"
-        cmd="QT_QPA_PLATFORM=xcb DISPLAY=<an Xvfb display> $PROGRAMS/bench_pacing 6"
-    fi
+    label=$(platform_label "$platform")
+    cmd=$(shown_command "$platform" bench_pacing 6)
     echo "== the pace of the fall, $label (six games)"
-    pacing "$platform"
-    file=$WORK/pacing-$platform
+    run_on "$platform" bench_pacing 6
+    file=$WORK/bench_pacing-$platform
     mean=$(field "$file" "fall step / 0.5 s:" 1) lo=$(field "$file" "fall step / 0.5 s:" 2) hi=$(field "$file" "fall step / 0.5 s:" 3)
     ok=$(($(within "$lo" 1.0 -) && $(within "$hi" - 1.01)))
     figure "fall step / 0.5 s, $label (mean; min-max)" "$mean; $lo-$hi" "1.00-1.01" "$ok" "$cmd"
@@ -127,21 +136,14 @@ done
 
 # Twenty frames of 1/60 s: three blocks shrink in five steps each, one row falls in five.
 for platform in offscreen xcb; do
-    label=$platform
-    cmd="QT_QPA_PLATFORM=offscreen $PROGRAMS/bench_clearing 5"
-    [ "$platform" = offscreen ] || { label=Xvfb; cmd="QT_QPA_PLATFORM=xcb DISPLAY=<an Xvfb display> $PROGRAMS/bench_clearing 5"; }
+    label=$(platform_label "$platform")
+    cmd=$(shown_command "$platform" bench_clearing 5)
     echo "== a clearing pass of three blocks and a one-row fall, $label (five passes)"
-    status=0
-    if [ "$platform" = offscreen ]; then
-        QT_QPA_PLATFORM=offscreen "$PROGRAMS/bench_clearing" 5 >"$WORK/clearing" 2>"$WORK/clearing.err" || status=$?
-    else
-        env "${PRIVATE_ENV[@]}" "$PROGRAMS/bench_clearing" 5 >"$WORK/clearing" 2>"$WORK/clearing.err" || status=$?
-    fi
-    [ "$status" = 0 ] || [ "$status" = 3 ] || { cat "$WORK/clearing" "$WORK/clearing.err" >&2; die "bench_clearing failed on $label"; }
-    sed 's/^/   | /' "$WORK/clearing"
+    run_on "$platform" bench_clearing 5
+    file=$WORK/bench_clearing-$platform
     prefix="clearing pass, 3 blocks, one-row collapse:"
-    median=$(field "$WORK/clearing" "$prefix" 1) lo=$(field "$WORK/clearing" "$prefix" 2) hi=$(field "$WORK/clearing" "$prefix" 3)
-    ok=$(($(within "$lo" 0.3333 -) && $(within "$hi" - 0.35) && status == 0))
+    median=$(field "$file" "$prefix" 1) lo=$(field "$file" "$prefix" 2) hi=$(field "$file" "$prefix" 3)
+    ok=$(($(within "$lo" 0.3333 -) && $(within "$hi" - 0.35) && RUN_STATUS == 0))
     figure "clearing pass, 3 blocks + 1 row, $label (median; min-max)" "$median; $lo-$hi s" "0.333-0.350 s" "$ok" "$cmd"
 done
 
