@@ -4,7 +4,7 @@
 
 #include "app/command_line.hpp"
 #include "settings/settings.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/qt_time.hpp"
 #include "ui/session_end.hpp"
 
@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
     ui::SessionEnd sessionEnd;  // first, so that a signal during start-up is not lost
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.stakari.Stakari"));  // the Wayland app id
     ui::QtTime time;
-    ui::Form1 window(time, settings::iniPath());
-    QObject::connect(&window, &ui::Form1::programEnded, &app, [] { QCoreApplication::exit(0); });
+    ui::MainWindow window(time, settings::iniPath());
+    QObject::connect(&window, &ui::MainWindow::programEnded, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&sessionEnd, &ui::SessionEnd::requested, &window, &QWidget::close);
     window.show();
     return QApplication::exec();

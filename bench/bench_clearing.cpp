@@ -88,7 +88,7 @@ public:
             lastPiece_ = piece;
             if (piece == 2) game_->moveLeft();
             if (piece == 3) game_->moveRight();
-            if (piece <= 3) game_->keyDown(core::kKeyDown);
+            if (piece <= 3) game_->keyDown(core::Key::Down);
             if (piece == 4 && game_->isRunning()) game_->startCommand();  // Stop
         }
         real_.pumpEvents(maxSeconds);

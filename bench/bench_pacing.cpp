@@ -34,7 +34,7 @@
 
 #include "bench/support.hpp"
 #include "core/game.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/qt_time.hpp"
 
 namespace {
@@ -58,7 +58,7 @@ class WatchingPump final : public core::Time {
 public:
     explicit WatchingPump(core::Time& real) : real_(real) {}
 
-    void watch(ui::Form1& form) { form_ = &form; }
+    void watch(ui::MainWindow& form) { form_ = &form; }
 
     // Called before each game: the sprite counter as the game starts.
     void newGame()
@@ -142,7 +142,7 @@ private:
     }
 
     core::Time& real_;
-    ui::Form1* form_ = nullptr;
+    ui::MainWindow* form_ = nullptr;
     int firstName_ = 0;
     std::optional<Clock::time_point> appeared_;
     std::optional<Clock::time_point> stepStart_;
@@ -179,7 +179,7 @@ int main(int argc, char* argv[])
     bench::ScratchSettings settings;
     ui::QtTime realPump;
     WatchingPump pump(realPump);
-    ui::Form1 form(pump, settings.iniPath());
+    ui::MainWindow form(pump, settings.iniPath());
     pump.watch(form);
     form.show();
     if (!bench::waitUntilExposed(form)) {

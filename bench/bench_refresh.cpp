@@ -19,7 +19,7 @@
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/pictures.hpp"
 #include "ui/playfield.hpp"
 #include "ui/qt_time.hpp"
@@ -29,7 +29,7 @@ namespace {
 struct Window {
     bench::ScratchSettings settings;
     ui::QtTime pump;
-    ui::Form1 form{pump, settings.iniPath()};
+    ui::MainWindow form{pump, settings.iniPath()};
 };
 
 Window* window = nullptr;
@@ -49,7 +49,7 @@ protected:
 
 // `count` sprites, row by row from the bottom of the well, in every colour;
 // returns them in that order.
-std::vector<core::SpriteRef> fillWell(ui::Form1& form, int count, int pictureMode)
+std::vector<core::SpriteRef> fillWell(ui::MainWindow& form, int count, int pictureMode)
 {
     form.drawing().clearBlocks();
     form.pictureCommand(pictureMode);
@@ -66,7 +66,7 @@ std::vector<core::SpriteRef> fillWell(ui::Form1& form, int count, int pictureMod
 
 std::vector<core::SpriteRef> setUp(benchmark::State& state)
 {
-    state.SetLabel(state.range(1) == ui::kPictureNone ? "None mode (borders)" : "Colours mode (symbols)");
+    state.SetLabel(state.range(1) == core::kPictureNone ? "None mode (borders)" : "Colours mode (symbols)");
     return fillWell(window->form, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
@@ -74,7 +74,7 @@ std::vector<core::SpriteRef> setUp(benchmark::State& state)
 // down by turns, so that every redraw has that much to paint.
 void redrawAfterMoving(benchmark::State& state, const std::vector<core::SpriteRef>& moving)
 {
-    ui::Form1& form = window->form;
+    ui::MainWindow& form = window->form;
     PaintCounter counter;
     form.playfield->installEventFilter(&counter);
     float step = 50;
@@ -118,14 +118,14 @@ void modes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"sprites", "pict"})->Unit(benchmark::kMicrosecond);
     for (const int sprites : {3, 72})
-        for (const int mode : {ui::kPictureColours, ui::kPictureNone}) b->Args({sprites, mode});
+        for (const int mode : {core::kPictureColours, core::kPictureNone}) b->Args({sprites, mode});
 }
 
 BENCHMARK(BM_RefreshField)->Apply(modes);
 BENCHMARK(BM_RefreshFallStep)
     ->ArgNames({"sprites", "pict"})
     ->Unit(benchmark::kMicrosecond)
-    ->Args({72, ui::kPictureColours});
+    ->Args({72, core::kPictureColours});
 BENCHMARK(BM_PaintIntoImage)->Apply(modes);
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 #include "bench/support.hpp"
 #include "settings/settings.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/qt_time.hpp"
 
 namespace {
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stakari"));
     ui::QtTime pump;
-    ui::Form1 window(pump, settings::iniPath());
+    ui::MainWindow window(pump, settings::iniPath());
     FirstExpose watcher(window, mainEntered);
     app.installEventFilter(&watcher);
     window.show();

@@ -21,7 +21,7 @@
 
 #include "bench/support.hpp"
 #include "core/well.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/pictures.hpp"
 #include "ui/playfield.hpp"
 #include "ui/qt_time.hpp"
@@ -38,7 +38,7 @@ QByteArray fingerprint(ui::Playfield& field)
 
 // Blocks in every colour at every 50-twip offset and in every size the
 // clearing animation gives them, overlapping each other and the edges.
-void scene(ui::Form1& form, int pictureMode)
+void scene(ui::MainWindow& form, int pictureMode)
 {
     form.drawing().clearBlocks();
     form.pictureCommand(pictureMode);
@@ -65,11 +65,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     bench::ScratchSettings settings;
     ui::QtTime pump;
-    ui::Form1 form(pump, settings.iniPath());
+    ui::MainWindow form(pump, settings.iniPath());
     std::printf("device pixel ratio %.2f\n", form.playfield->devicePixelRatioF());
     form.drawing().clearBlocks();
     std::printf("empty      %s\n", fingerprint(*form.playfield).constData());
-    for (int mode = ui::kPictureNone; mode <= ui::kPictureTriangle; ++mode) {
+    for (int mode = core::kPictureNone; mode <= core::kPictureTriangle; ++mode) {
         scene(form, mode);
         std::printf("mode %-2d    %s\n", mode, fingerprint(*form.playfield).constData());
     }

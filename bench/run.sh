@@ -164,10 +164,10 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 maximum() { sort -g | tail -n 1; }
 cmd="QT_QPA_PLATFORM=xcb DISPLAY=<an Xvfb display> $PROGRAMS/bench_startup"
 s_med=$(cut -d' ' -f1 "$WORK/startup-inside" | median) s_max=$(cut -d' ' -f1 "$WORK/startup-inside" | maximum)
-figure "start-up to first expose, Form1 (median; max)" "$s_med; $s_max s" "<= 0.3 s" "$(within "$s_med" - 0.3)" "$cmd"
+figure "start-up to first expose, main window (median; max)" "$s_med; $s_max s" "<= 0.3 s" "$(within "$s_med" - 0.3)" "$cmd"
 k_med=$(cut -d' ' -f2 "$WORK/startup-inside" | median) k_max=$(cut -d' ' -f2 "$WORK/startup-inside" | maximum)
 mib=$(awk -v a="$k_med" -v b="$k_max" 'BEGIN { printf "%.1f; %.1f", a / 1024, b / 1024 }')
-figure "resident memory at first expose, Form1 (median; max)" "$mib MiB" "<= 45 MiB" \
+figure "resident memory at first expose, main window (median; max)" "$mib MiB" "<= 45 MiB" \
     "$(within "$(awk -v k="$k_med" 'BEGIN { print k / 1024 }')" - 45)" "$cmd"
 
 # The rest start X servers of their own.

@@ -63,21 +63,21 @@ void Game::startCommand()
 
 void Game::pauseCommand() { showPauseBox(); }
 
-void Game::keyDown(int virtualKey)
+void Game::keyDown(Key key)
 {
     if (ending_) return;
     if (running_) {
         if (clearing_) return;
-        switch (virtualKey) {
-        case kKeyUp: cycleColours(); break;
-        case kKeyLeft: moveLeft(); break;
-        case kKeyRight: moveRight(); break;
-        case kKeyDown: fastDrop_ = true; break;
-        case kKeySpace: showPauseBox(); break;
+        switch (key) {
+        case Key::Up: cycleColours(); break;
+        case Key::Left: moveLeft(); break;
+        case Key::Right: moveRight(); break;
+        case Key::Down: fastDrop_ = true; break;
+        case Key::Space: showPauseBox(); break;
         default: break;
         }
     }
-    if (virtualKey == kKeyEscape) requestEnd();
+    if (key == Key::Escape) requestEnd();
 }
 
 void Game::clickBackground()

@@ -14,22 +14,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/choices.hpp"
+#include "core/input.hpp"
 #include "core/palette.hpp"
 #include "core/random.hpp"
 #include "core/view.hpp"
 #include "core/well.hpp"
 
 namespace core {
-
-// Virtual-key codes of the keys the playfield understands.
-enum Key : int {
-    kKeyEscape = 27,
-    kKeySpace = 32,
-    kKeyLeft = 37,
-    kKeyUp = 38,
-    kKeyRight = 39,
-    kKeyDown = 40,
-};
 
 constexpr double kSubStepSeconds = 0.05;
 constexpr int kSubSteps = 10;
@@ -54,13 +46,13 @@ public:
     // Commands of the window.
     void startCommand();  // starts a game, or stops the running one
     void pauseCommand();  // the pause box
-    void keyDown(int virtualKey);
+    void keyDown(Key key);
     void clickBackground();
     void focusLost();
     // Ends the program at once: marks the end and tells the host.
     void requestEnd();
     bool endRequested() const { return ending_; }
-    // Colours in play, 3..7, as the window's colour commands set them.
+    // Colours in play (kMinColours..kMaxColours), as the window's choices set them.
     void setColourCount(int count) { colourCount_ = count; }
 
     // The rules; each does nothing while no game runs.
@@ -122,7 +114,7 @@ private:
     bool ending_ = false;
     std::int16_t removedLastPass_ = 0;  // 16-bit as the rules count them
     std::int32_t score_ = 0;
-    int colourCount_ = 5;
+    int colourCount_ = Choices{}.colourCount;
 
     Well well_;
     Piece piece_;

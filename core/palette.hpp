@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/choices.hpp"
+
 namespace core {
 
 using ColourCode = std::int16_t;
@@ -12,8 +14,6 @@ using ColourCode = std::int16_t;
 constexpr ColourCode kEmpty = 0;
 constexpr ColourCode kFirstCode = 9;
 constexpr ColourCode kLastCode = 15;
-constexpr int kMinColours = 3;
-constexpr int kMaxColours = 7;
 
 struct Rgb {
     std::uint8_t red, green, blue;

@@ -68,8 +68,8 @@ public:
     // A modal box with an OK button (UTF-8 text); returns when it is closed.
     virtual void notify(const std::string& text) = 0;
     virtual void beep() = 0;
-    // The text of a Russian string ID in the current language (UTF-8).
-    virtual std::string text(int russianId) const = 0;
+    // The text of an ID in the current language (UTF-8).
+    virtual std::string text(TextId id) const = 0;
     // The rules have asked the program to end at once (Escape, Exit, close):
     // leave the event loop once the rules have unwound.
     virtual void endProgram() = 0;

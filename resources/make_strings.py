@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes strings.txt, the window texts looked up by numeric ID, and
-core/text_ids.hpp, the names of those IDs for the code.
+"""Writes strings.txt, the window texts looked up by numeric ID and
+language, and core/text_ids.hpp, the names of those IDs for the code.
 
-Each row is one text in both languages: its name, the Russian ID n, the
-Russian text and the English text, which lives at n + 30. "&" marks the
-access key.
+Each row is one text in both languages: its name, its ID, the Russian text
+and the English text (None where the window shows the Russian text in
+either language). "&" marks the access key.
 
     python3 resources/make_strings.py           write both files
     python3 resources/make_strings.py --check   exit 1 if a written file is stale
@@ -14,8 +14,6 @@ import os
 import sys
 
 from generated import write_or_check
-
-ENGLISH_OFFSET = 30
 
 TEXTS = [
     ("GameMenu", 101, "&Игра", "&Game"),
@@ -48,38 +46,57 @@ TEXTS = [
     ("Records", 128, "&Рекорды", "&Records"),
     ("GameOver", 129, "Вот и приплыли!", "Game Over!"),
     ("LanguageMenu", 130, "&Язык", "&Language"),
+    # The two menu items the window starts with before any change of language.
+    ("ExitAtStart", 131, "&Выход", None),
+    ("IndexAtStart", 132, "&Индекс...", None),
+    ("Russian", 133, "&Русский", None),
+    ("English", 134, "&English", None),
+    ("RecordsNotice", 135, "Эта функция ещё разрабатывается! Обратитесь к автору.", None),
+    # What screen readers call the controls that show no text of their own.
+    ("PlayfieldName", 136, "Игровое поле", "Playfield"),
+    ("PreviewName", 137, "Следующая фигура", "Next piece"),
+    ("ScoreName", 138, "Очки", "Score"),
+    # The About window, the same in either language.
+    ("AboutTitle", 139, "Stakari v1.0", None),
+    ("AboutMail", 140, "E-mail: ", None),
+    ("AboutWeb", 141, "Web: ", None),
+    ("AboutFoundErrors", 142, "Если Вы найдете ошибки", None),
+    ("AboutWriteTo", 143, "пишите на", None),
 ]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def strings_txt():
-    entries = {}
-    for _, ru_id, ru, en in TEXTS:
-        entries[ru_id] = ru
-        entries[ru_id + ENGLISH_OFFSET] = en
-    assert sorted(entries) == list(range(101, 161))
-    out = ["# ID<TAB>text, UTF-8; lines starting with # are skipped"]
-    out += [f"{i}\t{entries[i]}" for i in sorted(entries)]
+    ids = [text_id for _, text_id, _, _ in TEXTS]
+    assert len(set(ids)) == len(ids), "an ID used twice"
+    out = ["# ID<TAB>Russian<TAB>English, UTF-8; lines starting with # are skipped"]
+    for _, text_id, ru, en in sorted(TEXTS, key=lambda row: row[1]):
+        assert "\t" not in ru + (en or "") and "\n" not in ru + (en or "")
+        out.append(f"{text_id}\t{ru}\t{en if en is not None else ru}")
     return "\n".join(out) + "\n"
+
+
+def shortened(text, most=24):
+    """A text as a comment shows it: a long one cut short, to keep its line in the house width."""
+    return text if len(text) <= most else text[:most].rstrip() + "..."
 
 
 def text_ids_hpp():
     out = [
         "#pragma once",
-        "// The IDs of the window's texts in resources/strings.txt: the Russian ID;",
-        "// the English text is kEnglishOffset further on.",
+        "// The IDs of the window's texts in resources/strings.txt, each in both",
+        "// languages.",
         "// Written by resources/make_strings.py; edit that, not this.",
         "",
         "namespace core {",
         "",
-        f"constexpr int kEnglishOffset = {ENGLISH_OFFSET};",
-        "",
         "enum TextId : int {",
     ]
-    entries = [(f"    kText{name} = {ru_id},", en) for name, ru_id, _, en in TEXTS]
+    entries = [(f"    kText{name} = {text_id},", shortened(ru if en is None else en))
+               for name, text_id, ru, en in TEXTS]
     width = max(len(entry) for entry, _ in entries)
-    out += [f"{entry:<{width}}  // {en}" for entry, en in entries]
+    out += [f"{entry:<{width}}  // {shown}".rstrip() for entry, shown in entries]
     out += ["};", "", "}  // namespace core", ""]
     return "\n".join(out)
 

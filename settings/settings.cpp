@@ -20,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* fileName = "Stakari.ini";
+// The file keeps the language as the number of its first text ID past the Russian ones.
+constexpr int kStoredRussian = 0;
+constexpr int kStoredEnglish = 30;
 
 const char* environment(const char* name)
 {
@@ -53,15 +56,15 @@ double roundHalfEven(double x)
     return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
-// The stored number x as a menu item numbered lo+1 .. hi-1. A hand-edited
-// fraction that passes the range test is rounded half to even; when that
-// names no item the fallback is taken, as the window's fallback command
-// would, so that the number kept and the check mark shown always agree.
-int item(double x, int lo, int hi, int fallback)
+// The stored number x as a menu item numbered first .. last. A hand-edited
+// fraction strictly between first - 1 and last + 1 is rounded half to even;
+// when that names no item the fallback is taken, so that the number kept and
+// the check mark shown always agree.
+int item(double x, int first, int last, int fallback)
 {
-    if (!(x > lo && x < hi)) return fallback;
+    if (!(x > first - 1 && x < last + 1)) return fallback;
     const double rounded = roundHalfEven(x);
-    return rounded > lo && rounded < hi ? static_cast<int>(rounded) : fallback;
+    return rounded >= first && rounded <= last ? static_cast<int>(rounded) : fallback;
 }
 
 // Missing folders are made private (0700), as the XDG rules ask of the
@@ -77,12 +80,13 @@ std::error_code makeFolders(const fs::path& folder)
 
 // The game's 53 writes, in their order: the three choices, then every
 // records entry, which always holds the one entry the game knows.
-void writeChoicesAndRecords(Profile& profile, int lng1, int col1, int pict1)
+void writeChoicesAndRecords(Profile& profile, const core::Choices& choices)
 {
-    profile.write("Settings", "Colors", std::to_string(col1));
-    profile.write("Settings", "Picture", std::to_string(pict1));
-    profile.write("Settings", "Lang", std::to_string(lng1));
-    for (int colors = 3; colors <= 7; ++colors)
+    const bool english = choices.language == core::Language::English;
+    profile.write("Settings", "Colors", std::to_string(choices.colourCount));
+    profile.write("Settings", "Picture", std::to_string(choices.pictureMode));
+    profile.write("Settings", "Lang", std::to_string(english ? kStoredEnglish : kStoredRussian));
+    for (int colors = core::kMinColours; colors <= core::kMaxColours; ++colors)
         for (int rank = 1; rank <= 10; ++rank)
             profile.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
 }
@@ -110,29 +114,32 @@ fs::path iniPath()
     return homeFolder() / ".config" / fileName;
 }
 
-Choices loadSettings(const fs::path& iniPath)
+core::Choices loadSettings(const fs::path& iniPath)
 {
     std::error_code unreadable;  // an unreadable file gives the defaults, like a missing one
     const auto profile = Profile::load(iniPath, unreadable);
     if (unreadable)
         std::cerr << "Stakari: the settings in " << iniPath.string() << " were not read: " << inWords(unreadable)
                   << '\n';
-    const double lang = storedNumber(profile, "Lang");
+    const core::Choices defaults;
+    const bool english = storedNumber(profile, "Lang") == kStoredEnglish;
     return {
-        .languageOffset = lang == 30 ? 30 : 0,
-        .colourCount = item(storedNumber(profile, "Colors"), 2, 8, 5),
-        .pictureMode = item(storedNumber(profile, "Picture"), 0, 11, 2),
+        .language = english ? core::Language::English : core::Language::Russian,
+        .colourCount =
+            item(storedNumber(profile, "Colors"), core::kMinColours, core::kMaxColours, defaults.colourCount),
+        .pictureMode =
+            item(storedNumber(profile, "Picture"), core::kFirstPicture, core::kLastPicture, defaults.pictureMode),
     };
 }
 
-bool saveSettings(const fs::path& iniPath, int lng1, int col1, int pict1)
+bool saveSettings(const fs::path& iniPath, const core::Choices& choices)
 {
     std::error_code error;
     // A file that exists but cannot be read is not overwritten: its other
     // sections would be lost.
     auto profile = Profile::load(iniPath, error);
     if (!error) {
-        writeChoicesAndRecords(profile, lng1, col1, pict1);
+        writeChoicesAndRecords(profile, choices);
         error = makeFolders(iniPath.parent_path());
     }
     if (!error) error = profile.save(iniPath);

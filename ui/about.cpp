@@ -9,6 +9,7 @@
 
 #include "ui/build_info.hpp"
 #include "ui/fonts.hpp"
+#include "ui/strings.hpp"
 #include "ui/twips.hpp"
 #include "ui/window_placement.hpp"
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr QSize kClientTwips(4575, 3780);
 constexpr int kMarginTwips = 120;  // the portrait's and the text block's distance from the edges
+
+// The About window speaks Russian in either language.
+QString text(core::TextId id) { return tableText(id, core::Language::Russian); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
@@ -31,8 +35,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
 QString AboutWindow::textBlockContent()
 {
     const QString lineBreak = QStringLiteral("\n");
-    return lineBreak + lineBreak + lineBreak + QStringLiteral("Если Вы найдете ошибки") + lineBreak +
-           QStringLiteral("пишите на") + lineBreak + QString::fromUtf8(kAboutMail) + lineBreak;
+    return lineBreak + lineBreak + lineBreak + text(core::kTextAboutFoundErrors) + lineBreak +
+           text(core::kTextAboutWriteTo) + lineBreak + QString::fromUtf8(kAboutMail) + lineBreak;
 }
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
@@ -53,8 +57,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     creditLine->adjustSize();
     const QColor titleBar = palette().color(QPalette::Active, QPalette::Highlight);
     mailLine =
-        makeLabel(this, "Label2", QStringLiteral("E-mail: ") + QString::fromUtf8(kAboutMail), 1560, 600, 2055, 255);
-    webLine = makeLabel(this, "Label3", QStringLiteral("Web: ") + QString::fromUtf8(kAboutWeb), 1560, 840, 2055, 255);
+        makeLabel(this, "Label2", text(core::kTextAboutMail) + QString::fromUtf8(kAboutMail), 1560, 600, 2055, 255);
+    webLine = makeLabel(this, "Label3", text(core::kTextAboutWeb) + QString::fromUtf8(kAboutWeb), 1560, 840, 2055, 255);
     for (QLabel* link : {mailLine, webLine}) {
         QPalette colours = link->palette();
         colours.setColor(QPalette::WindowText, titleBar);
@@ -75,7 +79,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     textBlock->setPalette(green);
 
     // Made after the text block so that it lies above it.
-    titleLine = makeLabel(this, "Label4", QStringLiteral("Stakari v1.0"), 1200, 1560, 2175, 375);
+    titleLine = makeLabel(this, "Label4", text(core::kTextAboutTitle), 1200, 1560, 2175, 375);
     titleLine->setAlignment(Qt::AlignCenter);
     titleLine->setFont(designedFont(QStringLiteral("Arial Black"), 12));
     QPalette magenta = titleLine->palette();

@@ -25,8 +25,8 @@ Pictures::Pictures()
 const QPixmap* Pictures::forMode(int pictureMode) const
 {
     const std::array<const QPixmap*, 8> symbols{&arrow, &diamond, &heart, &club, &spade, &ball, &star, &triangle};
-    if (pictureMode < kPictureArrow || pictureMode > kPictureTriangle) return nullptr;
-    return symbols[static_cast<std::size_t>(pictureMode - kPictureArrow)];
+    if (pictureMode < core::kPictureArrow || pictureMode > core::kPictureTriangle) return nullptr;
+    return symbols[static_cast<std::size_t>(pictureMode - core::kPictureArrow)];
 }
 
 const QPixmap* Pictures::forColour(int code) const

@@ -3,17 +3,10 @@
 
 #include <QPixmap>
 
+#include "core/choices.hpp"
 #include "core/palette.hpp"
 
 namespace ui {
-
-// Picture modes: the number of the checked Picture menu item.
-enum PictureMode : int {
-    kPictureNone = 1,
-    kPictureColours = 2,
-    kPictureArrow = 3,  // 3..10 show one symbol on every block: arrow..triangle
-    kPictureTriangle = 10,
-};
 
 struct Pictures {
     Pictures();

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "core/game.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -256,7 +255,7 @@ void Playfield::mouseReleaseEvent(QMouseEvent* event)
     if (click) emit backgroundClicked();
 }
 
-void Playfield::keyPressEvent(QKeyEvent* event) { emit keyPressed(virtualKeyOf(event->key())); }
+void Playfield::keyPressEvent(QKeyEvent* event) { emit keyPressed(gameKeyOf(event->key())); }
 
 void Playfield::focusOutEvent(QFocusEvent* event)
 {
@@ -268,16 +267,16 @@ void Playfield::focusOutEvent(QFocusEvent* event)
     QWidget::focusOutEvent(event);
 }
 
-int virtualKeyOf(int qtKey)
+core::Key gameKeyOf(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Escape: return core::kKeyEscape;
-    case Qt::Key_Space: return core::kKeySpace;
-    case Qt::Key_Left: return core::kKeyLeft;
-    case Qt::Key_Up: return core::kKeyUp;
-    case Qt::Key_Right: return core::kKeyRight;
-    case Qt::Key_Down: return core::kKeyDown;
-    default: return 0;
+    case Qt::Key_Escape: return core::Key::Escape;
+    case Qt::Key_Space: return core::Key::Space;
+    case Qt::Key_Left: return core::Key::Left;
+    case Qt::Key_Up: return core::Key::Up;
+    case Qt::Key_Right: return core::Key::Right;
+    case Qt::Key_Down: return core::Key::Down;
+    default: return core::Key::None;
     }
 }
 

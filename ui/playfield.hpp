@@ -1,5 +1,5 @@
 #pragma once
-// playfield, the playfield: the starfield background and the block sprites.
+// The playfield: the starfield background and the block sprites.
 //
 // Sprites are records drawn by one custom-painted widget rather than child
 // widgets: lighter to repaint ten times a row, and crisp at any pixel ratio.
@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "core/input.hpp"
 #include "core/view.hpp"
 
 namespace ui {
@@ -52,7 +53,7 @@ public:
 
 signals:
     void backgroundClicked();
-    void keyPressed(int virtualKey);
+    void keyPressed(core::Key key);
     void focusLeftApplication();
 
 protected:
@@ -89,7 +90,7 @@ private:
     bool pressedOnBackground_ = false;
 };
 
-// The virtual-key code of a Qt key, for the keys the game knows; 0 otherwise.
-int virtualKeyOf(int qtKey);
+// The game's key for a Qt key; Key::None for a key the game does not know.
+core::Key gameKeyOf(int qtKey);
 
 }  // namespace ui

@@ -38,11 +38,11 @@ core::SpriteRef QtDrawing::addBlock(const std::string& name, float left, float t
 void QtDrawing::styleSprite(Sprite& target, float left, float top, core::ColourCode code) const
 {
     target.color = colourOf(code);
-    if (pictureMode_ == kPictureColours)
+    if (pictureMode_ == core::kPictureColours)
         target.picture = pictures_.forColour(code);
     else
         target.picture = pictures_.forMode(pictureMode_);  // none in None mode
-    target.border = pictureMode_ == kPictureNone;
+    target.border = pictureMode_ == core::kPictureNone;
     target.rect = {left, top, static_cast<float>(core::kCellTwips), static_cast<float>(core::kCellTwips)};
 }
 
@@ -50,7 +50,7 @@ void QtDrawing::paintBlock(core::SpriteRef ref, core::ColourCode code)
 {
     Sprite& target = sprite(ref);
     target.color = colourOf(code);
-    if (pictureMode_ == kPictureColours && core::isColourCode(code)) target.picture = pictures_.forColour(code);
+    if (pictureMode_ == core::kPictureColours && core::isColourCode(code)) target.picture = pictures_.forColour(code);
 }
 
 core::Rect QtDrawing::blockRect(core::SpriteRef ref) const { return sprite(ref).rect; }

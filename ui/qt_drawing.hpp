@@ -54,7 +54,7 @@ private:
     DrawingControls controls_;
     const Pictures& pictures_;
     std::function<void(bool)> showRunning_;
-    int pictureMode_ = kPictureColours;
+    int pictureMode_ = core::kPictureColours;
 };
 
 }  // namespace ui

@@ -20,9 +20,9 @@ void QtHost::notify(const std::string& message)
 
 void QtHost::beep() { bell_.ring(); }
 
-std::string QtHost::text(int russianId) const { return caption(russianId).toStdString(); }
+std::string QtHost::text(core::TextId id) const { return caption(id).toStdString(); }
 
-QString QtHost::caption(int russianId) const { return tableText(russianId + languageOffset_); }
+QString QtHost::caption(core::TextId id) const { return tableText(id, language_); }
 
 void QtHost::endProgram()
 {

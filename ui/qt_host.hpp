@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/choices.hpp"
 #include "core/view.hpp"
 #include "ui/bell.hpp"
 
@@ -25,14 +26,13 @@ public:
 
     void notify(const std::string& text) override;
     void beep() override;
-    std::string text(int russianId) const override;
+    std::string text(core::TextId id) const override;
     void endProgram() override;
 
-    // 0 for Russian, kEnglishOffset for English.
-    int languageOffset() const { return languageOffset_; }
-    void setLanguageOffset(int offset) { languageOffset_ = offset; }
+    core::Language language() const { return language_; }
+    void setLanguage(core::Language language) { language_ = language; }
     // A table text in the current language.
-    QString caption(int russianId) const;
+    QString caption(core::TextId id) const;
 
     bool ended() const { return ended_; }
     // Without a window manager nothing re-activates the window after a box closes.
@@ -43,7 +43,7 @@ private:
     QWidget& focusHome_;
     std::function<void()> onEnd_;
     Bell bell_;
-    int languageOffset_ = 0;
+    core::Language language_ = core::Language::Russian;
     bool ended_ = false;
 };
 

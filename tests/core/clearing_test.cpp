@@ -282,12 +282,12 @@ TEST_F(GameTest, AFallThatMakesARunIsClearedByTheNextPassOfTheChain)
     random.play(drawsFor({kBlue, kCyan, kRed, kBlue, kGreen, kCyan}, 7));
     std::vector<std::string> chain;
     Picture settled;
-    int klipAfterChain = -1;
+    int removedAfterChain = -1;
     view.atFallStep(1, 1, 1, [&] { putPicture(game, view, {"...B..", ".A.A..", ".E.B..", ".F.B.."}); });
     view.atFallStep(2, 1, 1, [&] {
         chain = pieceLog(1);
         settled = pictureOf(game, 4);
-        klipAfterChain = game.removedLastPass();
+        removedAfterChain = game.removedLastPass();
         game.startCommand();  // enough
     });
     game.startCommand();
@@ -297,7 +297,7 @@ TEST_F(GameTest, AFallThatMakesARunIsClearedByTheNextPassOfTheChain)
         if (entry.rfind("ShowScore", 0) == 0 || entry == "Beep") scores.push_back(entry);
     EXPECT_EQ(scores, (std::vector<std::string>{"ShowScore 000300", "Beep", "ShowScore 000600", "Beep"}));
     EXPECT_EQ(settled, (Picture{"......", "......", ".EC...", ".FD..."}));
-    EXPECT_EQ(klipAfterChain, 0);
+    EXPECT_EQ(removedAfterChain, 0);
     EXPECT_EQ(countOf(chain, "RemoveBlock"), 6);
 }
 

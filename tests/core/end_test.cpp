@@ -75,7 +75,7 @@ public:
     }
     void escape()
     {
-        endBy([this] { game.keyDown(kKeyEscape); });
+        endBy([this] { game.keyDown(Key::Escape); });
     }
     void close()
     {
@@ -115,7 +115,7 @@ TEST_P(EndTest, NothingRunsAfterTheEnd)
 
     // Whatever the window still delivers on its way out (a close after Exit,
     // a stray key or click) does nothing, and the program is not told again.
-    for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.keyDown(key);
+    for (const Key key : {Key::Up, Key::Left, Key::Right, Key::Down, Key::Space, Key::Escape}) game.keyDown(key);
     game.startCommand();
     game.pauseCommand();
     game.clickBackground();
@@ -135,7 +135,7 @@ std::vector<EndCase> endCases()
         EndCase{"EscapeAfterAMoveInTheSameWait",
                 [](EndTest& t) {
                     t.view.atFallStep(1, 5, 2, [&t] {
-                        t.game.keyDown(kKeyLeft);
+                        t.game.keyDown(Key::Left);
                         t.escape();
                     });
                 },
@@ -143,14 +143,14 @@ std::vector<EndCase> endCases()
                 {}},
         EndCase{"EscapeInTheNextPieceAfterAFastDrop",
                 [](EndTest& t) {
-                    t.view.atFallStep(1, 1, 1, [&t] { t.game.keyDown(kKeyDown); });
+                    t.view.atFallStep(1, 1, 1, [&t] { t.game.keyDown(Key::Down); });
                     t.view.atFallStep(2, 1, 1, [&t] { t.escape(); });
                 },
                 1,
                 {}},
         EndCase{"CloseInsideThePauseBox",
                 [](EndTest& t) {
-                    t.view.atFallStep(1, 2, 5, [&t] { t.game.keyDown(kKeySpace); });
+                    t.view.atFallStep(1, 2, 5, [&t] { t.game.keyDown(Key::Space); });
                     t.view.atNotify(1, [&t] { t.close(); });
                 },
                 1,
@@ -183,7 +183,7 @@ std::vector<EndCase> endCases()
         EndCase{"CloseInsideThePauseBoxOfANestedGame",
                 [](EndTest& t) {
                     t.view.atFallStep(1, 2, 1, [&t] { t.stopAndStartAgain(); });
-                    t.view.atFallStep(2, 1, 3, [&t] { t.game.keyDown(kKeySpace); });
+                    t.view.atFallStep(2, 1, 3, [&t] { t.game.keyDown(Key::Space); });
                     t.view.atNotify(1, [&t] { t.close(); });
                 },
                 2,
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndTest, ::testing::ValuesIn(endCases()),
 
 TEST_F(GameTest, EscapeWithoutAGameEndsTheProgramAndDoesNothingElse)
 {
-    game.keyDown(kKeyEscape);
+    game.keyDown(Key::Escape);
     EXPECT_EQ(view.log(), std::vector<std::string>{"EndProgram"});
     EXPECT_TRUE(game.endRequested());
     game.startCommand();

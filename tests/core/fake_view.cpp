@@ -25,18 +25,15 @@ std::string rectText(const core::Rect& r)
 
 std::string refText(core::SpriteRef ref) { return "#" + std::to_string(ref.id); }
 
-// The string table entries the rules ask for, Russian and English (+30).
-const std::map<int, std::string>& strings()
+// The string table entries the rules ask for, in each language.
+const std::map<std::pair<core::TextId, core::Language>, std::string>& strings()
 {
-    static const std::map<int, std::string> table{
-        {core::kTextStart, "&Старт"},
-        {core::kTextStop, "&Стоп"},
-        {core::kTextPause, "&Пауза"},
-        {core::kTextGameOver, "Вот и приплыли!"},
-        {core::kTextStart + core::kEnglishOffset, "&Start"},
-        {core::kTextStop + core::kEnglishOffset, "&Stop"},
-        {core::kTextPause + core::kEnglishOffset, "&Pause"},
-        {core::kTextGameOver + core::kEnglishOffset, "Game Over!"},
+    using enum core::Language;
+    static const std::map<std::pair<core::TextId, core::Language>, std::string> table{
+        {{core::kTextStart, Russian}, "&Старт"}, {{core::kTextStop, Russian}, "&Стоп"},
+        {{core::kTextPause, Russian}, "&Пауза"}, {{core::kTextGameOver, Russian}, "Вот и приплыли!"},
+        {{core::kTextStart, English}, "&Start"}, {{core::kTextStop, English}, "&Stop"},
+        {{core::kTextPause, English}, "&Pause"}, {{core::kTextGameOver, English}, "Game Over!"},
     };
     return table;
 }
@@ -235,12 +232,12 @@ void FakeView::beep()
     record("Beep");
 }
 
-std::string FakeView::text(int russianId) const
+std::string FakeView::text(core::TextId id) const
 {
-    record("Text", std::to_string(russianId));
-    const auto it = strings().find(russianId + languageOffset_);
+    record("Text", std::to_string(id));
+    const auto it = strings().find({id, language_});
     if (it != strings().end()) return it->second;
-    faults_.push_back("Text of an unknown ID " + std::to_string(russianId));
+    faults_.push_back("Text of an unknown ID " + std::to_string(id));
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/choices.hpp"
 #include "core/random.hpp"
 #include "core/view.hpp"
 
@@ -64,7 +65,7 @@ public:
     // --- Host ---
     void notify(const std::string& text) override;
     void beep() override;
-    std::string text(int russianId) const override;
+    std::string text(core::TextId id) const override;
     void endProgram() override;
 
     // --- Time ---
@@ -102,7 +103,7 @@ public:
     const std::vector<std::string>& notices() const { return notices_; }
     int beeps() const { return beeps_; }
     int removals() const { return removals_; }
-    void setLanguageOffset(int offset) { languageOffset_ = offset; }
+    void setLanguage(core::Language language) { language_ = language; }
 
     // --- The end of the program ---
     int endProgramCalls() const { return endProgramCalls_; }
@@ -161,7 +162,7 @@ private:
     std::vector<std::string> notices_;
     int beeps_ = 0;
     int removals_ = 0;
-    int languageOffset_ = 0;
+    core::Language language_ = core::Language::Russian;
 
     bool ended_ = false;
     int endProgramCalls_ = 0;

@@ -17,12 +17,7 @@ namespace stakari_test {
 
 constexpr core::ColourCode kBlue = 9, kGreen = 10, kCyan = 11, kRed = 12, kMagenta = 13, kYellow = 14;
 
-using core::kKeyDown;
-using core::kKeyEscape;
-using core::kKeyLeft;
-using core::kKeyRight;
-using core::kKeySpace;
-using core::kKeyUp;
+using core::Key;
 
 // The Russian texts of the game-over and pause boxes.
 const std::string kGameOver = "Вот и приплыли!";

@@ -41,7 +41,7 @@ TEST_F(GameTest, StartShowsTheEmptyScoreAndTheFirstPieceDrawnBeforeTheReseed)
 }
 
 struct LanguageCase {
-    int offset;
+    core::Language language;
     std::string gameOver;
     std::string pauseBox;
 };
@@ -50,7 +50,7 @@ class LanguageTest : public GameTest, public ::testing::WithParamInterface<Langu
 
 TEST_P(LanguageTest, GameEndsWhenTheEntryIsBlockedAndTheLastPieceStays)
 {
-    view.setLanguageOffset(GetParam().offset);
+    view.setLanguage(GetParam().language);
     bool runningDuringBox = false;
     view.atNotify(1, [&] { runningDuringBox = game.isRunning(); });
     game.startCommand();
@@ -76,13 +76,13 @@ TEST_P(LanguageTest, GameEndsWhenTheEntryIsBlockedAndTheLastPieceStays)
 
 TEST_P(LanguageTest, SpaceShowsThePauseBoxAndTheFallGoesOnAfterIt)
 {
-    view.setLanguageOffset(GetParam().offset);
+    view.setLanguage(GetParam().language);
     std::map<int, int> pumps;
     view.onEveryPump([&](const PumpInfo& info) {
         ++pumps[info.piece];
         return false;
     });
-    view.atFallStep(1, 2, 5, [&] { game.keyDown(kKeySpace); });
+    view.atFallStep(1, 2, 5, [&] { game.keyDown(Key::Space); });
     std::array<bool, 2> flagsDuringBox{};
     view.atNotify(1, [&] {
         flagsDuringBox = {game.isRunning(), game.fastDrop()};
@@ -102,9 +102,11 @@ TEST_P(LanguageTest, SpaceShowsThePauseBoxAndTheFallGoesOnAfterIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest,
-                         ::testing::Values(LanguageCase{0, kGameOver, kPauseBox},
-                                           LanguageCase{30, "Game Over!", "         Pause ! "}),
-                         [](const auto& param) { return param.param.offset == 0 ? "Russian" : "English"; });
+                         ::testing::Values(LanguageCase{core::Language::Russian, kGameOver, kPauseBox},
+                                           LanguageCase{core::Language::English, "Game Over!", "         Pause ! "}),
+                         [](const auto& param) {
+                             return param.param.language == core::Language::Russian ? "Russian" : "English";
+                         });
 
 // Column 3 filled from a row down while the first piece falls: where the first
 // piece lands, and how many pieces are made before the entry is blocked.
@@ -166,7 +168,7 @@ TEST_F(GameTest, DownDropsThePieceWithoutWaitsButDrawsEverySubStep)
         ++pumps[info.piece];
         return false;
     });
-    view.atFallStep(1, 2, 1, [&] { game.keyDown(kKeyDown); });
+    view.atFallStep(1, 2, 1, [&] { game.keyDown(Key::Down); });
     game.startCommand();
 
     EXPECT_EQ(countOf(pieceLog(1), "RefreshField"), 90);
@@ -252,12 +254,12 @@ TEST_P(IdleInputTest, DoesNothingWhileNoGameRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, IdleInputTest,
-                         ::testing::Values(IdleInputCase{"Up", [](core::Game& g) { g.keyDown(kKeyUp); }},
-                                           IdleInputCase{"Left", [](core::Game& g) { g.keyDown(kKeyLeft); }},
-                                           IdleInputCase{"Right", [](core::Game& g) { g.keyDown(kKeyRight); }},
-                                           IdleInputCase{"Down", [](core::Game& g) { g.keyDown(kKeyDown); }},
-                                           IdleInputCase{"Space", [](core::Game& g) { g.keyDown(kKeySpace); }},
-                                           IdleInputCase{"OtherKey", [](core::Game& g) { g.keyDown('A'); }},
+                         ::testing::Values(IdleInputCase{"Up", [](core::Game& g) { g.keyDown(Key::Up); }},
+                                           IdleInputCase{"Left", [](core::Game& g) { g.keyDown(Key::Left); }},
+                                           IdleInputCase{"Right", [](core::Game& g) { g.keyDown(Key::Right); }},
+                                           IdleInputCase{"Down", [](core::Game& g) { g.keyDown(Key::Down); }},
+                                           IdleInputCase{"Space", [](core::Game& g) { g.keyDown(Key::Space); }},
+                                           IdleInputCase{"OtherKey", [](core::Game& g) { g.keyDown(Key::None); }},
                                            IdleInputCase{"ClickOnTheBackground",
                                                          [](core::Game& g) { g.clickBackground(); }},
                                            IdleInputCase{"Rules",
@@ -292,7 +294,7 @@ TEST_F(GameTest, KeysAreIgnoredDuringAClearingPassEscapeIncluded)
     Access::piece(game).bottomRow = 6;
     Access::clearing(game) = true;
     const auto colors = game.piece().colours;
-    for (const int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeySpace, kKeyEscape}) game.keyDown(key);
+    for (const Key key : {Key::Up, Key::Left, Key::Right, Key::Down, Key::Space, Key::Escape}) game.keyDown(key);
 
     EXPECT_TRUE(view.log().empty());
     EXPECT_EQ(game.piece().column, 3);

@@ -68,10 +68,10 @@ TEST_F(GameTest, StackedPiecesFallFewerStepsAndAPieceOverRowFourLandsAtOnce)
 TEST_F(GameTest, EveryPieceEntersInColumnThreeWhereverTheLastOneWent)
 {
     view.atFallStep(1, 1, 1, [&] {
-        for (int press = 0; press < 2; ++press) game.keyDown(kKeyLeft);
+        for (int press = 0; press < 2; ++press) game.keyDown(Key::Left);
     });
     view.atFallStep(2, 1, 1, [&] {
-        for (int press = 0; press < 3; ++press) game.keyDown(kKeyRight);
+        for (int press = 0; press < 3; ++press) game.keyDown(Key::Right);
     });
     game.startCommand();
 
@@ -150,7 +150,7 @@ TEST_P(LeftDuringFallTest, UsesTheRowTheBottomBlockIsEntering)
     view.atFallStep(1, 1, 1, [&] { putBlock(game, view, 2, 12, kRed); });
     view.atFallStep(1, c.fallStep, 5, [&] {
         for (int block = 0; block < 3; ++block) before[block] = view.find(game.piece().sprites[block])->rect;
-        game.keyDown(kKeyLeft);
+        game.keyDown(Key::Left);
         for (int block = 0; block < 3; ++block) after[block] = view.find(game.piece().sprites[block])->rect;
     });
     view.atFallStep(2, 1, 1, [&] { landed = pictureOf(game, 4); });
@@ -190,7 +190,7 @@ TEST_F(GameTest, ColourCycleMovesTheColoursDownAndWrapsTheBottomOne)
 TEST_F(GameTest, ColourCycleDuringTheFallChangesWhatTheLandingRecords)
 {
     Picture landed;
-    view.atFallStep(1, 5, 2, [&] { game.keyDown(kKeyUp); });
+    view.atFallStep(1, 5, 2, [&] { game.keyDown(Key::Up); });
     view.atFallStep(2, 1, 1, [&] { landed = pictureOf(game, 3); });
     game.startCommand();
 

@@ -124,17 +124,17 @@ private:
     {
         const auto r = rng_() % 100;
         if (r < 28)
-            game_.keyDown(core::kKeyLeft);
+            game_.keyDown(core::Key::Left);
         else if (r < 56)
-            game_.keyDown(core::kKeyRight);
+            game_.keyDown(core::Key::Right);
         else if (r < 76)
-            game_.keyDown(core::kKeyUp);
+            game_.keyDown(core::Key::Up);
         else if (r < 83)
-            game_.keyDown(core::kKeyDown);
+            game_.keyDown(core::Key::Down);
         else if (r < 86)
-            game_.keyDown(core::kKeySpace);
+            game_.keyDown(core::Key::Space);
         else if (r < 88)
-            game_.keyDown('A' + static_cast<int>(rng_() % 26));
+            game_.keyDown(core::Key::None);
         else if (r < 90)
             game_.clickBackground();
         else if (r < 91)

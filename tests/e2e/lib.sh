@@ -19,9 +19,9 @@
 set -euo pipefail
 
 readonly CLIENT_HEIGHT=401    # the client area below the menu bar: 6015 twips
-readonly FIELD_WIDTH=205      # Picture1: 3075 x 6000 twips
+readonly FIELD_WIDTH=205      # the playfield: 3075 x 6000 twips
 readonly FIELD_HEIGHT=400
-readonly LABEL1_CENTRE="292 12"  # Label1 (the Start label): 3720, 0, 1335 x 375 twips
+readonly START_LABEL_CENTRE="292 12"  # the Start label: 3720, 0, 1335 x 375 twips
 
 TEST_NAME=$(basename "$0" .sh)
 WORK_PREFIX=stakari-e2e

@@ -17,7 +17,7 @@ field_empty || fail "blocks in the well before any game"
 
 step "a click on the Start label starts a game"
 # shellcheck disable=SC2086  # the centre is two words, x and y
-click_client $LABEL1_CENTRE
+click_client $START_LABEL_CENTRE
 wait_until 10 "the first piece in column 3" piece_alone_in 3
 [ "${TOP[3]}" -lt 133 ] || fail "the first piece came in at y=${TOP[3]}, not at the top of the well"
 

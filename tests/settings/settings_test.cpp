@@ -13,18 +13,19 @@
 
 #include "scratch.hpp"
 
-namespace settings {
+namespace core {
 void PrintTo(const Choices& c, std::ostream* out)
 {
-    *out << "{languageOffset " << c.languageOffset << ", colourCount " << c.colourCount << ", pictureMode "
-         << c.pictureMode << '}';
+    *out << '{' << (c.language == Language::English ? "English" : "Russian") << ", colourCount " << c.colourCount
+         << ", pictureMode " << c.pictureMode << '}';
 }
-}  // namespace settings
+}  // namespace core
 
 namespace {
 
 namespace fs = std::filesystem;
-using settings::Choices;
+using core::Choices;
+using enum core::Language;
 using settings::loadSettings;
 using settings::saveSettings;
 using namespace settings_test;
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(SettingsFile, WithoutAFileLoadsTheDefaultsAndCreatesNothing)
 {
-    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_EQ(loadSettings(ini), (Choices{Russian, 5, 2}));
     EXPECT_EQ(listFolder(folder.path()), "");
 }
 
@@ -70,53 +71,53 @@ TEST_F(SettingsFile, StoredValuesLoadAsTheMenuWillShowThem)
         Choices loaded;
     };
     const Row rows[] = {
-        {"Colors=2", {0, 5, 2}},
-        {"Colors=3", {0, 3, 2}},
-        {"Colors=7", {0, 7, 2}},
-        {"Colors=8", {0, 5, 2}},
-        {"Colors=7abc", {0, 7, 2}},
-        {"Colors=abc", {0, 5, 2}},
-        {"Colors=", {0, 5, 2}},
-        {"Colors=-4", {0, 5, 2}},
-        {"Colors=&H6", {0, 6, 2}},
-        {"Colors=\" 4 \"", {0, 4, 2}},
-        {"Colors = 4  ", {0, 4, 2}},
-        {"COLORS=4", {0, 4, 2}},
-        {"Colors=4e0", {0, 4, 2}},
+        {"Colors=2", {Russian, 5, 2}},
+        {"Colors=3", {Russian, 3, 2}},
+        {"Colors=7", {Russian, 7, 2}},
+        {"Colors=8", {Russian, 5, 2}},
+        {"Colors=7abc", {Russian, 7, 2}},
+        {"Colors=abc", {Russian, 5, 2}},
+        {"Colors=", {Russian, 5, 2}},
+        {"Colors=-4", {Russian, 5, 2}},
+        {"Colors=&H6", {Russian, 6, 2}},
+        {"Colors=\" 4 \"", {Russian, 4, 2}},
+        {"Colors = 4  ", {Russian, 4, 2}},
+        {"COLORS=4", {Russian, 4, 2}},
+        {"Colors=4e0", {Russian, 4, 2}},
         // a value is read from its first 49 characters only: 48 zeros and "3", not 37
-        {"Colors=" + std::string(48, '0') + "37" + std::string(10, 'x'), {0, 3, 2}},
-        {"Colors=" + std::string(49, '0') + "4", {0, 5, 2}},
-        {"Picture=0", {0, 5, 2}},
-        {"Picture=1", {0, 5, 1}},
-        {"Picture=10", {0, 5, 10}},
-        {"Picture=11", {0, 5, 2}},
-        {"Picture=zz", {0, 5, 2}},
-        {"Lang=0", {0, 5, 2}},
-        {"Lang=1", {0, 5, 2}},
-        {"Lang=30", {30, 5, 2}},
-        {"Lang=31", {0, 5, 2}},
-        {"Lang=30.0", {30, 5, 2}},
-        {"Lang=29.5", {0, 5, 2}},
-        {"Lang=-30", {0, 5, 2}},
-        {"Lang=&H1E", {30, 5, 2}},
+        {"Colors=" + std::string(48, '0') + "37" + std::string(10, 'x'), {Russian, 3, 2}},
+        {"Colors=" + std::string(49, '0') + "4", {Russian, 5, 2}},
+        {"Picture=0", {Russian, 5, 2}},
+        {"Picture=1", {Russian, 5, 1}},
+        {"Picture=10", {Russian, 5, 10}},
+        {"Picture=11", {Russian, 5, 2}},
+        {"Picture=zz", {Russian, 5, 2}},
+        {"Lang=0", {Russian, 5, 2}},
+        {"Lang=1", {Russian, 5, 2}},
+        {"Lang=30", {English, 5, 2}},
+        {"Lang=31", {Russian, 5, 2}},
+        {"Lang=30.0", {English, 5, 2}},
+        {"Lang=29.5", {Russian, 5, 2}},
+        {"Lang=-30", {Russian, 5, 2}},
+        {"Lang=&H1E", {English, 5, 2}},
         // fractions in range round half to even; one that rounds onto no item takes the default
-        {"Colors=6.5", {0, 6, 2}},
-        {"Colors=3.5", {0, 4, 2}},
-        {"Colors=4.4999", {0, 4, 2}},
-        {"Colors=2.6", {0, 3, 2}},
-        {"Colors=2.5", {0, 5, 2}},
-        {"Colors=7.5", {0, 5, 2}},
-        {"Colors=7.4", {0, 7, 2}},
-        {"Picture=0.5", {0, 5, 2}},
-        {"Picture=0.51", {0, 5, 1}},
-        {"Picture=1.5", {0, 5, 2}},
-        {"Picture=2.5", {0, 5, 2}},
-        {"Picture=9.5", {0, 5, 10}},
-        {"Picture=10.5", {0, 5, 10}},
-        {"Picture=10.6", {0, 5, 2}},
+        {"Colors=6.5", {Russian, 6, 2}},
+        {"Colors=3.5", {Russian, 4, 2}},
+        {"Colors=4.4999", {Russian, 4, 2}},
+        {"Colors=2.6", {Russian, 3, 2}},
+        {"Colors=2.5", {Russian, 5, 2}},
+        {"Colors=7.5", {Russian, 5, 2}},
+        {"Colors=7.4", {Russian, 7, 2}},
+        {"Picture=0.5", {Russian, 5, 2}},
+        {"Picture=0.51", {Russian, 5, 1}},
+        {"Picture=1.5", {Russian, 5, 2}},
+        {"Picture=2.5", {Russian, 5, 2}},
+        {"Picture=9.5", {Russian, 5, 10}},
+        {"Picture=10.5", {Russian, 5, 10}},
+        {"Picture=10.6", {Russian, 5, 2}},
         // all three, and the first of two keys
-        {"Lang=30\nPicture=9\nColors=6", {30, 6, 9}},
-        {"Colors=3\nColors=4", {0, 3, 2}},
+        {"Lang=30\nPicture=9\nColors=6", {English, 6, 9}},
+        {"Colors=3\nColors=4", {Russian, 3, 2}},
     };
     for (const auto& row : rows) {
         writeFile(ini, "[Settings]\n" + row.settings + "\n");
@@ -127,23 +128,23 @@ TEST_F(SettingsFile, StoredValuesLoadAsTheMenuWillShowThem)
 TEST_F(SettingsFile, OnlyTheSettingsSectionCounts)
 {
     writeFile(ini, "Colors=3\n[Records Table 3]\nColors=4\nLang=30\n1=Someone,999\n[Settings2]\nColors=6\n");
-    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_EQ(loadSettings(ini), (Choices{Russian, 5, 2}));
 }
 
 TEST_F(SettingsFile, FirstSaveWritesTheWholeFile)
 {
-    EXPECT_TRUE(saveSettings(ini, 0, 5, 2));
+    EXPECT_TRUE(saveSettings(ini, {Russian, 5, 2}));
     EXPECT_EQ(readFile(ini), freshFile);
     EXPECT_EQ(listFolder(folder.path()), "Stakari.ini");
 }
 
 TEST_F(SettingsFile, SavedChoicesLoadBackAndASecondSaveChangesNothingMore)
 {
-    ASSERT_TRUE(saveSettings(ini, 30, 3, 10));
+    ASSERT_TRUE(saveSettings(ini, {English, 3, 10}));
     const std::string first = readFile(ini);
     EXPECT_EQ(first.substr(0, 41), "[Settings]\nColors=3\nPicture=10\nLang=30\n[R");
-    EXPECT_EQ(loadSettings(ini), (Choices{30, 3, 10}));
-    ASSERT_TRUE(saveSettings(ini, 30, 3, 10));
+    EXPECT_EQ(loadSettings(ini), (Choices{English, 3, 10}));
+    ASSERT_TRUE(saveSettings(ini, {English, 3, 10}));
     EXPECT_EQ(readFile(ini), first);
 }
 
@@ -165,8 +166,8 @@ TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds)
                         "3 = \"Old\" \n"
                         "[Other]\n"
                         "Lang=1"));
-    EXPECT_EQ(loadSettings(ini), (Choices{0, 3, 2}));
-    ASSERT_TRUE(saveSettings(ini, 30, 6, 4));
+    EXPECT_EQ(loadSettings(ini), (Choices{Russian, 3, 2}));
+    ASSERT_TRUE(saveSettings(ini, {English, 6, 4}));
     EXPECT_EQ(readFile(ini), crlf("; Stakari settings\n"
                                   "[Sound]\n"
                                   "Volume = 7\n"
@@ -190,13 +191,13 @@ TEST_F(SettingsFile, SaveKeepsForeignLinesAndTheFilesLineEnds)
                                   "[Other]\n"
                                   "Lang=1\n" +
                                   records(4, "1234567890") + records(6, "1234567890") + records(7, "1234567890")));
-    EXPECT_EQ(loadSettings(ini), (Choices{30, 6, 4}));
+    EXPECT_EQ(loadSettings(ini), (Choices{English, 6, 4}));
 }
 
 TEST_F(SettingsFile, SaveMakesTheMissingFoldersPrivate)
 {
     const fs::path nested = folder / "config" / "deeper" / "Stakari.ini";
-    EXPECT_TRUE(saveSettings(nested, 0, 5, 2));
+    EXPECT_TRUE(saveSettings(nested, {Russian, 5, 2}));
     EXPECT_EQ(readFile(nested), freshFile);
     EXPECT_EQ(fs::status(folder / "config").permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(folder / "config" / "deeper").permissions(), fs::perms::owner_all);
@@ -210,7 +211,7 @@ TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile)
     bool saved = true;
     {
         const FileSizeLimit fullDisk(100);
-        saved = saveSettings(ini, 0, 7, 2);
+        saved = saveSettings(ini, {Russian, 7, 2});
     }
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(saved);
@@ -224,7 +225,7 @@ TEST_F(SettingsFile, SaveIntoAFolderThatIsAFileFails)
 {
     writeFile(folder / "plain", "not a folder");
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(saveSettings(folder / "plain" / "Stakari.ini", 0, 5, 2));
+    EXPECT_FALSE(saveSettings(folder / "plain" / "Stakari.ini", {Russian, 5, 2}));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Stakari.ini"), std::string::npos);
     EXPECT_EQ(readFile(folder / "plain"), "not a folder");
 }
@@ -235,7 +236,7 @@ TEST_F(SettingsFile, SaveIntoAReadOnlyFolderFails)
     writeFile(ini, "[Settings]\nColors=3\n");
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(saveSettings(ini, 0, 5, 2));
+    EXPECT_FALSE(saveSettings(ini, {Russian, 5, 2}));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Stakari.ini"), std::string::npos);
     EXPECT_EQ(readFile(ini), "[Settings]\nColors=3\n");
 }
@@ -245,10 +246,10 @@ TEST_F(SettingsFile, AnUnreadableFileLoadsTheDefaultsAndIsNotReplaced)
     fs::create_directory(ini);
     writeFile(ini / "Colors=3", "");
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
+    EXPECT_EQ(loadSettings(ini), (Choices{Russian, 5, 2}));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(saveSettings(ini, 0, 5, 2));
+    EXPECT_FALSE(saveSettings(ini, {Russian, 5, 2}));
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::is_directory(ini));
     EXPECT_EQ(listFolder(ini), "Colors=3");
@@ -283,19 +284,19 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone)
          },
          "file too large to be a settings file",
          true,
-         {0, 5, 2}},
+         {Russian, 5, 2}},
         {"a file of line feeds just over the limit",
          [](const fs::path& at) {
              writeFile(at, "[Settings]\nColors=3\n" + std::string(settings::kMaxFileBytes, '\n'));
          },
          "file too large to be a settings file",
          true,
-         {0, 5, 2}},
+         {Russian, 5, 2}},
         {"a FIFO",
          [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
          "not a regular file",
          true,
-         {0, 5, 2}},
+         {Russian, 5, 2}},
         {"a read-only file",
          [](const fs::path& at) {
              writeFile(at, "[Settings]\nColors=3\n");
@@ -303,12 +304,12 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone)
          },
          "read-only",
          false,
-         {0, 3, 2}},
+         {Russian, 3, 2}},
         {"a link into a folder that does not exist",
          [](const fs::path& at) { fs::create_symlink("../gone/Stakari.ini", at); },
          "it is a link into a folder that does not exist",
          false,
-         {0, 5, 2}},
+         {Russian, 5, 2}},
     };
     for (const auto& refusal : refusals) {
         const ScratchFolder here;
@@ -330,7 +331,7 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone)
             EXPECT_EQ(loadReport, "") << refusal.name;
 
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(saveSettings(file, 30, 7, 1)) << refusal.name;
+        EXPECT_FALSE(saveSettings(file, {English, 7, 1})) << refusal.name;
         oneLine(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(snapshot(here.path(), file), before) << refusal.name;
     }
@@ -341,7 +342,7 @@ TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile)
     const std::string old = "[Settings]\nColors=3\n";
     const auto status = inPrivateMount(folder.path(), {"size=4k"}, "Stakari.ini", old, [this, &old] {
         ::testing::internal::CaptureStderr();
-        const bool saved = saveSettings(ini, 0, 7, 2);
+        const bool saved = saveSettings(ini, {Russian, 7, 2});
         const auto report = ::testing::internal::GetCapturedStderr();
         const bool said = report.ends_with(ini.string() + ": disk full\n") && report.find('\n') == report.size() - 1;
         return !saved && said && readFile(ini) == old && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
@@ -356,8 +357,8 @@ TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave)
         "\x7F"
         "ELF\0\x01\x02\n[Sett\xFFings]\r\r\n=\n[\n]]Colors=3\0"s;
     writeFile(ini, damaged);
-    EXPECT_EQ(loadSettings(ini), (Choices{0, 5, 2}));
-    ASSERT_TRUE(saveSettings(ini, 0, 5, 2));
+    EXPECT_EQ(loadSettings(ini), (Choices{Russian, 5, 2}));
+    ASSERT_TRUE(saveSettings(ini, {Russian, 5, 2}));
     EXPECT_EQ(readFile(ini), damaged + "\n" + freshFile);
 }
 

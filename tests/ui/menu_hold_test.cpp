@@ -16,7 +16,7 @@ TEST(MenuHold, AnOpenMenuHoldsTheFallingPieceAndTakesTheKeys)
 {
     TempDir dir;
     ui::QtTime time;
-    ui::Form1 form(time, dir.path() / "Stakari.ini");
+    ui::MainWindow form(time, dir.path() / "Stakari.ini");
     form.show();
 
     // Ticks of 20 ms: the Game menu opens at the 5th, stays open for 15 (six

@@ -176,7 +176,7 @@ TEST_F(Menus, SwitchLanguagesAndBack)
     EXPECT_EQ(entries(form_->pictureMenu).at(2), "to &Colors");
     EXPECT_EQ(form_->speedLabel->geometry(), QRect(248, 96, 89, 25));
     EXPECT_FALSE(form_->speedLabel->isVisibleTo(form_.get()));
-    EXPECT_EQ(form_->languageOffset(), 30);
+    EXPECT_EQ(form_->language(), core::Language::English);
     EXPECT_TRUE(form_->englishItem->isChecked());
     EXPECT_FALSE(form_->russianItem->isChecked());
     EXPECT_EQ(entries(form_->customColoursMenu), QStringList({"&3", "&4", "&5", "&6", "&7"}));
@@ -186,7 +186,7 @@ TEST_F(Menus, SwitchLanguagesAndBack)
     EXPECT_EQ(form_->indexItem->text(), "&Индекс");
     EXPECT_EQ(form_->scoreCaption->text(), "Очки:");
     EXPECT_EQ(form_->speedLabel->geometry(), QRect(272, 96, 65, 25));
-    EXPECT_EQ(form_->languageOffset(), 0);
+    EXPECT_EQ(form_->language(), core::Language::Russian);
     EXPECT_EQ(form_->windowTitle(), "Stakari");
 }
 

@@ -82,7 +82,7 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
     step("a block shrinking", [&] { form_->drawing().setBlockRect("lbl4", {50, 5550, 400, 400}); });
     step("a block removed", [&] { form_->drawing().removeBlock("lbl4"); });
     step("a new picture mode on a new block", [&] {
-        form_->pictureCommand(ui::kPictureNone);
+        form_->pictureCommand(core::kPictureNone);
         form_->drawing().addBlock("lbl5", 2500, 5500, 13);
     });
     step("nothing", [] {});

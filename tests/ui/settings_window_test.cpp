@@ -32,23 +32,30 @@ protected:
     }
 };
 
+using enum core::Language;
+
 struct Row {
     const char* file;
-    int colourCount, pictureMode, languageOffset;
+    int colourCount, pictureMode;
+    core::Language language;
     QStringList checked;
 };
 
 TEST_F(StoredSettings, LoadThroughTheWindowsCommands)
 {
     const Row rows[] = {
-        {"", 5, 2, 0, {"mocEasy", "mocc5", "molRus", "mopColors"}},
-        {"[Settings]\nColors=3\nPicture=1\nLang=30\n", 3, 1, 30, {"mocc3", "molEng", "mopNone"}},
-        {"[Settings]\nColors=7\nPicture=10\nLang=0\n", 7, 10, 0, {"mocHard", "mocc7", "molRus", "mopTreug"}},
-        {"[Settings]\nColors=2\nPicture=0\nLang=1\n", 5, 2, 0, {"mocEasy", "mocc5", "molRus", "mopColors"}},
-        {"[Settings]\nColors=8\nPicture=11\nLang=31\n", 5, 2, 0, {"mocEasy", "mocc5", "molRus", "mopColors"}},
-        {"[Settings]\nColors=7abc\nPicture=zz\nLang=30.0\n", 7, 2, 30, {"mocHard", "mocc7", "molEng", "mopColors"}},
-        {"[Settings]\nColors=6.5\nPicture=3.5\n", 6, 4, 0, {"mocNorm", "mocc6", "molRus", "mopRomb"}},
-        {"[Settings]\nColors=2.5\nPicture=10.5\n", 5, 10, 0, {"mocEasy", "mocc5", "molRus", "mopTreug"}},
+        {"", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors"}},
+        {"[Settings]\nColors=3\nPicture=1\nLang=30\n", 3, 1, English, {"mocc3", "molEng", "mopNone"}},
+        {"[Settings]\nColors=7\nPicture=10\nLang=0\n", 7, 10, Russian, {"mocHard", "mocc7", "molRus", "mopTreug"}},
+        {"[Settings]\nColors=2\nPicture=0\nLang=1\n", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors"}},
+        {"[Settings]\nColors=8\nPicture=11\nLang=31\n", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors"}},
+        {"[Settings]\nColors=7abc\nPicture=zz\nLang=30.0\n",
+         7,
+         2,
+         English,
+         {"mocHard", "mocc7", "molEng", "mopColors"}},
+        {"[Settings]\nColors=6.5\nPicture=3.5\n", 6, 4, Russian, {"mocNorm", "mocc6", "molRus", "mopRomb"}},
+        {"[Settings]\nColors=2.5\nPicture=10.5\n", 5, 10, Russian, {"mocEasy", "mocc5", "molRus", "mopTreug"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -56,9 +63,9 @@ TEST_F(StoredSettings, LoadThroughTheWindowsCommands)
         reopen();
         EXPECT_EQ(form_->game().colourCount(), row.colourCount);
         EXPECT_EQ(form_->pictureMode(), row.pictureMode);
-        EXPECT_EQ(form_->languageOffset(), row.languageOffset);
+        EXPECT_EQ(form_->language(), row.language);
         EXPECT_EQ(checkedItems(), row.checked);
-        EXPECT_EQ(form_->gameMenu->title(), row.languageOffset ? "&Game" : "&Игра");
+        EXPECT_EQ(form_->gameMenu->title(), row.language == English ? "&Game" : "&Игра");
     }
 }
 

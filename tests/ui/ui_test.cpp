@@ -51,8 +51,8 @@ void WindowTest::TearDown()
 void WindowTest::reopen()
 {
     form_.reset();
-    form_ = std::make_unique<ui::Form1>(pump_, iniPath());
-    QObject::connect(form_.get(), &ui::Form1::programEnded, [this] { ++ended_; });
+    form_ = std::make_unique<ui::MainWindow>(pump_, iniPath());
+    QObject::connect(form_.get(), &ui::MainWindow::programEnded, [this] { ++ended_; });
 }
 
 }  // namespace uitest

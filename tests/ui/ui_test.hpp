@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/qt_time.hpp"
 
 namespace uitest {
@@ -63,7 +63,7 @@ protected:
 
     TempDir dir_;
     FastPump pump_;
-    std::unique_ptr<ui::Form1> form_;
+    std::unique_ptr<ui::MainWindow> form_;
     int ended_ = 0;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Form1, the main window: the playfield, the preview, the score, the two label
+// MainWindow, the main window (object name Form1): the playfield, the preview, the score, the two label
 // buttons, the menu bar and their commands. It owns the one Game and the Qt
 // drawing and host the rules reach the window through; the option state
 // lives in the menu's check marks.
@@ -29,16 +29,16 @@ class ScoreLabel;
 class Playfield;
 class AboutWindow;
 
-class Form1 final : public QMainWindow {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent = nullptr);
-    ~Form1() override;
+    MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     core::Game& game() { return *game_; }
     QtDrawing& drawing() { return *drawing_; }
-    int languageOffset() const { return host_->languageOffset(); }
+    core::Language language() const { return host_->language(); }
     int pictureMode() const { return pictureMode_; }
 
     // Commands, as the menu, the labels and the settings run them.
@@ -54,7 +54,7 @@ public:
     void aboutCommand();
     void exitCommand();
     void applyLanguage();
-    void applyChoices(int language, int colours, int picture);
+    void applyChoices(const core::Choices& choices);
 
     // Controls, named for their roles; their Qt object names are the designed ones.
     Playfield* playfield = nullptr;
@@ -102,7 +102,7 @@ private:
     void showRunning(bool running);
     void showStartStop(bool running);
     void nameForAssistiveTechnology();  // in the current language
-    QString caption(int russianId) const { return host_->caption(russianId); }
+    QString caption(core::TextId id) const { return host_->caption(id); }
 
     core::Time& time_;
     std::filesystem::path iniPath_;
@@ -113,7 +113,7 @@ private:
     std::unique_ptr<QtDrawing> drawing_;
     std::unique_ptr<core::Game> game_;
     std::unique_ptr<AboutWindow> about_;
-    int pictureMode_ = kPictureColours;
+    int pictureMode_ = core::kPictureColours;
 };
 
 }  // namespace ui

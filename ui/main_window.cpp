@@ -1,4 +1,4 @@
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,12 +32,8 @@ void setTextColor(QLabel* label, const QColor& color)
     label->setPalette(palette);
 }
 
-// The window starts with the Russian texts of the table, but for two
-// captions of its own, which a change of language replaces with the table's.
-constexpr const char* kDesignedExitCaption = "&Выход";
-constexpr const char* kDesignedIndexCaption = "&Индекс...";
-
-QString russian(int id) { return tableText(id); }
+// The window starts with the Russian texts of the table.
+QString russian(core::TextId id) { return tableText(id, core::Language::Russian); }
 
 // The last `count` characters (code points) of a text: the labels drop the
 // access key's "&" this way.
@@ -78,7 +74,7 @@ QAction* addCommand(QMenu* menu, const char* name, const QString& caption, std::
 
 }  // namespace
 
-Form1::Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
+MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
     : QMainWindow(parent), time_(time), iniPath_(std::move(iniPath))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -97,14 +93,14 @@ Form1::Form1(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
     restoreChoices();
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     // The window closes in QWidget's destructor, after the game has gone: the
     // playfield's focus loss then must not reach the game.
     disconnect(playfield, nullptr, this, nullptr);
 }
 
-void Form1::buildControls()
+void MainWindow::buildControls()
 {
     auto* client = new ClientArea(this);
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
@@ -112,7 +108,7 @@ void Form1::buildControls()
 
     playfield = new Playfield(client);
     playfield->move(0, 0);
-    connect(playfield, &Playfield::keyPressed, this, [this](int key) { game_->keyDown(key); });
+    connect(playfield, &Playfield::keyPressed, this, [this](core::Key key) { game_->keyDown(key); });
     connect(playfield, &Playfield::backgroundClicked, this, [this] { game_->clickBackground(); });
     connect(playfield, &Playfield::focusLeftApplication, this, [this] { game_->focusLost(); });
 
@@ -148,14 +144,14 @@ void Form1::buildControls()
     playfield->setFocus();
 }
 
-void Form1::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
 
     gameMenu = bar->addMenu(russian(core::kTextGameMenu));
     gameMenu->setObjectName(QStringLiteral("mGame"));
-    connect(gameMenu, &QMenu::aboutToShow, this, &Form1::gameMenuOpened);
+    connect(gameMenu, &QMenu::aboutToShow, this, &MainWindow::gameMenuOpened);
     startItem = addCommand(gameMenu, "mgStart", russian(core::kTextStart), [this] { startCommand(); });
     startItem->setShortcut(Qt::Key_F2);
     pauseItem = addCommand(gameMenu, "mgPause", russian(core::kTextPause), [this] { pauseCommand(); });
@@ -163,11 +159,11 @@ void Form1::buildMenus()
     recordsItem = addCommand(gameMenu, "mgTabRec", russian(core::kTextRecords), [this] { recordsCommand(); });
     recordsItem->setShortcut(Qt::Key_F3);
     gameMenu->addSeparator();
-    exitItem = addCommand(gameMenu, "mgExit", QString::fromUtf8(kDesignedExitCaption), [this] { exitCommand(); });
+    exitItem = addCommand(gameMenu, "mgExit", russian(core::kTextExitAtStart), [this] { exitCommand(); });
 
     optionsMenu = bar->addMenu(russian(core::kTextOptionsMenu));
     optionsMenu->setObjectName(QStringLiteral("mOptions"));
-    connect(optionsMenu, &QMenu::aboutToShow, this, &Form1::optionsMenuOpened);
+    connect(optionsMenu, &QMenu::aboutToShow, this, &MainWindow::optionsMenuOpened);
     coloursMenu = optionsMenu->addMenu(russian(core::kTextColoursMenu));
     coloursMenu->setObjectName(QStringLiteral("moColors"));
     easyItem = addCommand(
@@ -197,35 +193,36 @@ void Form1::buildMenus()
     for (int mode = 1; mode <= 10; ++mode) {
         if (mode == 2 || mode == 3) pictureMenu->addSeparator();
         pictureItems[static_cast<std::size_t>(mode - 1)] = addCommand(
-            pictureMenu, pictureItemNames[mode - 1], russian(core::kTextPictureNone + mode - 1),
+            pictureMenu, pictureItemNames[mode - 1],
+            russian(static_cast<core::TextId>(core::kTextPictureNone + mode - 1)),
             [this, mode] { pictureCommand(mode); }, true);
     }
-    pictureItems[kPictureColours - 1]->setShortcut(Qt::Key_F4);
-    pictureItems[kPictureColours - 1]->setChecked(true);
+    pictureItems[core::kPictureColours - 1]->setShortcut(Qt::Key_F4);
+    pictureItems[core::kPictureColours - 1]->setChecked(true);
 
     optionsMenu->addSeparator();
     languageMenu = optionsMenu->addMenu(russian(core::kTextLanguageMenu));
     languageMenu->setObjectName(QStringLiteral("moLanguage"));
     russianItem = addCommand(
-        languageMenu, "molRus", QStringLiteral("&Русский"), [this] { russianCommand(); }, true);
+        languageMenu, "molRus", russian(core::kTextRussian), [this] { russianCommand(); }, true);
     englishItem = addCommand(
-        languageMenu, "molEng", QStringLiteral("&English"), [this] { englishCommand(); }, true);
+        languageMenu, "molEng", russian(core::kTextEnglish), [this] { englishCommand(); }, true);
     russianItem->setChecked(true);
 
     helpMenu = bar->addMenu(russian(core::kTextHelpMenu));
     helpMenu->setObjectName(QStringLiteral("mHelp"));
-    indexItem = addCommand(helpMenu, "mhIndex", QString::fromUtf8(kDesignedIndexCaption), [] {});
+    indexItem = addCommand(helpMenu, "mhIndex", russian(core::kTextIndexAtStart), [] {});
     indexItem->setShortcut(Qt::Key_F1);
     indexItem->setEnabled(false);
     helpMenu->addSeparator();
     aboutItem = addCommand(helpMenu, "mhAbout", russian(core::kTextAbout), [this] { aboutCommand(); });
 }
 
-void Form1::restoreChoices()
+void MainWindow::restoreChoices()
 {
     random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
-    const settings::Choices stored = settings::loadSettings(iniPath_);
-    applyChoices(stored.languageOffset, stored.colourCount, stored.pictureMode);
+    const core::Choices stored = settings::loadSettings(iniPath_);
+    applyChoices(stored);
     // Lay the window out at its fixed size before it is centred.
     setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
     centreOnScreen(*this);
@@ -233,27 +230,27 @@ void Form1::restoreChoices()
 
 // ---- commands --------------------------------------------------------------
 
-void Form1::startCommand()
+void MainWindow::startCommand()
 {
     if (host_->ended()) return;
     game_->startCommand();
 }
 
-void Form1::pauseCommand()
+void MainWindow::pauseCommand()
 {
     if (host_->ended()) return;
     game_->pauseCommand();
 }
 
-void Form1::gameMenuOpened()
+void MainWindow::gameMenuOpened()
 {
     pauseItem->setEnabled(game_->isRunning());
     pauseLabel->setEnabled(game_->isRunning());
 }
 
-void Form1::optionsMenuOpened() { coloursMenu->menuAction()->setEnabled(!game_->isRunning()); }
+void MainWindow::optionsMenuOpened() { coloursMenu->menuAction()->setEnabled(!game_->isRunning()); }
 
-void Form1::colourCommand(int count)
+void MainWindow::colourCommand(int count)
 {
     QAction* upper = count == 5 ? easyItem : count == 6 ? normalItem : count == 7 ? hardItem : nullptr;
     if (upper && upper->isChecked()) return;
@@ -262,7 +259,7 @@ void Form1::colourCommand(int count)
     game_->setColourCount(count);
 }
 
-void Form1::pictureCommand(int mode)
+void MainWindow::pictureCommand(int mode)
 {
     QAction* own = pictureItems[static_cast<std::size_t>(mode - 1)];
     if (own->isChecked()) return;
@@ -271,25 +268,25 @@ void Form1::pictureCommand(int mode)
     drawing_->setPictureMode(mode);
 }
 
-void Form1::russianCommand()
+void MainWindow::russianCommand()
 {
     if (russianItem->isChecked()) return;
     russianItem->setChecked(true);
     englishItem->setChecked(false);
-    host_->setLanguageOffset(0);
+    host_->setLanguage(core::Language::Russian);
     applyLanguage();
 }
 
-void Form1::englishCommand()
+void MainWindow::englishCommand()
 {
     if (englishItem->isChecked()) return;
     russianItem->setChecked(false);
     englishItem->setChecked(true);
-    host_->setLanguageOffset(core::kEnglishOffset);
+    host_->setLanguage(core::Language::English);
     applyLanguage();
 }
 
-void Form1::applyLanguage()
+void MainWindow::applyLanguage()
 {
     gameMenu->setTitle(caption(core::kTextGameMenu));
     optionsMenu->setTitle(caption(core::kTextOptionsMenu));
@@ -308,47 +305,47 @@ void Form1::applyLanguage()
     hardItem->setText(caption(core::kTextHard));
     customColoursMenu->setTitle(caption(core::kTextCustomColours));
     for (int i = 0; i < 10; ++i)
-        pictureItems[static_cast<std::size_t>(i)]->setText(caption(core::kTextPictureNone + i));
+        pictureItems[static_cast<std::size_t>(i)]->setText(
+            caption(static_cast<core::TextId>(core::kTextPictureNone + i)));
     languageMenu->setTitle(caption(core::kTextLanguageMenu));
     scoreCaption->setText(caption(core::kTextScore));
     scoreCaption->adjustSize();
     speedCaption->setText(caption(core::kTextSpeed));
     speedCaption->adjustSize();
     nameForAssistiveTechnology();
-    const QRect speed =
-        host_->languageOffset() == 0 ? pixelRect(4080, 1440, 975, 375) : pixelRect(3720, 1440, 1335, 375);
+    const QRect speed = host_->language() == core::Language::Russian ? pixelRect(4080, 1440, 975, 375)
+                                                                     : pixelRect(3720, 1440, 1335, 375);
     speedLabel->setGeometry(speed);
 }
 
-void Form1::nameForAssistiveTechnology()
+void MainWindow::nameForAssistiveTechnology()
 {
-    const bool russian = host_->languageOffset() == 0;
-    playfield->setAccessibleName(russian ? QStringLiteral("Игровое поле") : QStringLiteral("Playfield"));
-    previewFrame->setAccessibleName(russian ? QStringLiteral("Следующая фигура") : QStringLiteral("Next piece"));
-    scoreLabel->setAccessibleName(russian ? QStringLiteral("Очки") : QStringLiteral("Score"));
+    playfield->setAccessibleName(caption(core::kTextPlayfieldName));
+    previewFrame->setAccessibleName(caption(core::kTextPreviewName));
+    scoreLabel->setAccessibleName(caption(core::kTextScoreName));
 }
 
-void Form1::applyChoices(int language, int colours, int picture)
+void MainWindow::applyChoices(const core::Choices& choices)
 {
-    host_->setLanguageOffset(language);
-    pictureMode_ = picture;
-    game_->setColourCount(colours);
-    if (language == 0)
+    host_->setLanguage(choices.language);
+    pictureMode_ = choices.pictureMode;
+    game_->setColourCount(choices.colourCount);
+    if (choices.language == core::Language::Russian)
         russianCommand();
     else
         englishCommand();
-    colourCommand(colours >= 3 && colours <= 7 ? colours : 5);
-    pictureCommand(picture >= 1 && picture <= 10 ? picture : kPictureColours);
+    colourCommand(choices.colourCount);
+    pictureCommand(choices.pictureMode);
 }
 
-void Form1::recordsCommand()
+void MainWindow::recordsCommand()
 {
     if (host_->ended()) return;
-    showMessage(this, QString(), QStringLiteral("Эта функция ещё разрабатывается! Обратитесь к автору."));
+    showMessage(this, QString(), caption(core::kTextRecordsNotice));
     host_->giveFocusBack();
 }
 
-void Form1::aboutCommand()
+void MainWindow::aboutCommand()
 {
     if (host_->ended()) return;
     if (!about_) about_ = std::make_unique<AboutWindow>(this);
@@ -358,28 +355,28 @@ void Form1::aboutCommand()
     host_->giveFocusBack();
 }
 
-void Form1::exitCommand()
+void MainWindow::exitCommand()
 {
     if (host_->ended()) return;
-    settings::saveSettings(iniPath_, host_->languageOffset(), game_->colourCount(),
-                           pictureMode_);  // reports its own failure
+    settings::saveSettings(iniPath_,
+                           {host_->language(), game_->colourCount(), pictureMode_});  // reports its own failure
     game_->requestEnd();
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     exitCommand();
     event->accept();
 }
 
-void Form1::showRunning(bool running)
+void MainWindow::showRunning(bool running)
 {
     if (!running) pauseItem->setEnabled(false);
     pauseLabel->setEnabled(running);
     showStartStop(running);
 }
 
-void Form1::showStartStop(bool running)
+void MainWindow::showStartStop(bool running)
 {
     // The label drops the access key's "&": "&Стоп" -> "Стоп", "&Start" -> "Start".
     const QString startStop = caption(running ? core::kTextStop : core::kTextStart);
