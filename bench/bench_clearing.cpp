@@ -70,7 +70,7 @@ class QuietHost final : public core::Host {
 public:
     void notify(const std::string&) override {}
     void beep() override {}
-    std::string text(int) const override { return {}; }
+    std::string text(core::TextId) const override { return {}; }
     void endProgram() override {}
 };
 
@@ -135,13 +135,14 @@ int main(int argc, char** argv)
                                  new QLabel(&window),
                                  new QLabel(&window)};
     const ui::Pictures pictures;
-    ui::QtDrawing drawing(controls, pictures, [](bool) {});
+    const core::Choices choices{.colourCount = kColours};
+    ui::QtDrawing drawing(controls, pictures, choices, [](bool) {});
     QuietHost host;
     ui::QtTime realTime;
     ScriptedTime time(realTime);
     KnownColours random;
     core::Game game(drawing, host, time, random);
-    game.setColourCount(kColours);
+    game.setColourCount(choices.colourCount);
     time.play(game);
     window.resize(field->size());
     window.show();

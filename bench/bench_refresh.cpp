@@ -52,7 +52,7 @@ protected:
 std::vector<core::SpriteRef> fillWell(ui::MainWindow& form, int count, int pictureMode)
 {
     form.drawing().clearBlocks();
-    form.pictureCommand(pictureMode);
+    form.apply({form.choices().language, form.choices().colourCount, pictureMode});
     std::vector<core::SpriteRef> sprites;
     for (int i = 0; i < count; ++i) {
         const int column = 1 + i % core::kColumns;
@@ -76,7 +76,7 @@ void redrawAfterMoving(benchmark::State& state, const std::vector<core::SpriteRe
 {
     ui::MainWindow& form = window->form;
     PaintCounter counter;
-    form.playfield->installEventFilter(&counter);
+    form.playfield().installEventFilter(&counter);
     float step = 50;
     for (auto _ : state) {
         for (const core::SpriteRef sprite : moving) {
@@ -87,7 +87,7 @@ void redrawAfterMoving(benchmark::State& state, const std::vector<core::SpriteRe
         step = -step;
         form.drawing().refreshField();
     }
-    form.playfield->removeEventFilter(&counter);
+    form.playfield().removeEventFilter(&counter);
     if (counter.paints != static_cast<int>(state.iterations()))
         state.SkipWithError("a redraw painted nothing: the window is not on screen");
 }
@@ -105,7 +105,7 @@ void BM_RefreshFallStep(benchmark::State& state)
 void BM_PaintIntoImage(benchmark::State& state)
 {
     setUp(state);
-    ui::Playfield& field = *window->form.playfield;
+    ui::Playfield& field = window->form.playfield();
     QImage image(field.size() * field.devicePixelRatio(), QImage::Format_RGB32);
     image.setDevicePixelRatio(field.devicePixelRatio());
     for (auto _ : state) {

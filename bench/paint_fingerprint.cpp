@@ -41,7 +41,7 @@ QByteArray fingerprint(ui::Playfield& field)
 void scene(ui::MainWindow& form, int pictureMode)
 {
     form.drawing().clearBlocks();
-    form.pictureCommand(pictureMode);
+    form.apply({form.choices().language, form.choices().colourCount, pictureMode});
     int n = 0;
     for (int row = 1; row <= core::kRows; ++row) {
         for (int column = 1; column <= core::kColumns; ++column, ++n) {
@@ -66,12 +66,12 @@ int main(int argc, char* argv[])
     bench::ScratchSettings settings;
     ui::QtTime pump;
     ui::MainWindow form(pump, settings.iniPath());
-    std::printf("device pixel ratio %.2f\n", form.playfield->devicePixelRatioF());
+    std::printf("device pixel ratio %.2f\n", form.playfield().devicePixelRatioF());
     form.drawing().clearBlocks();
-    std::printf("empty      %s\n", fingerprint(*form.playfield).constData());
+    std::printf("empty      %s\n", fingerprint(form.playfield()).constData());
     for (int mode = core::kPictureNone; mode <= core::kPictureTriangle; ++mode) {
         scene(form, mode);
-        std::printf("mode %-2d    %s\n", mode, fingerprint(*form.playfield).constData());
+        std::printf("mode %-2d    %s\n", mode, fingerprint(form.playfield()).constData());
     }
     form.game().requestEnd();
     return 0;

@@ -25,7 +25,6 @@ namespace core {
 
 constexpr double kSubStepSeconds = 0.05;
 constexpr int kSubSteps = 10;
-constexpr double kSecondsPerDay = 86400.0;
 
 // Points for one clearing pass that removed `removed` blocks.
 std::int32_t pointsFor(int removed);

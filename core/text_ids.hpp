@@ -40,15 +40,20 @@ enum TextId : int {
     kTextIndexAtStart = 132,      // &Индекс...
     kTextRussian = 133,           // &Русский
     kTextEnglish = 134,           // &English
-    kTextRecordsNotice = 135,     // Эта функция ещё разрабат...
-    kTextPlayfieldName = 136,     // Playfield
-    kTextPreviewName = 137,       // Next piece
-    kTextScoreName = 138,         // Score
-    kTextAboutTitle = 139,        // Stakari v1.0
-    kTextAboutMail = 140,         // E-mail:
-    kTextAboutWeb = 141,          // Web:
-    kTextAboutFoundErrors = 142,  // Если Вы найдете ошибки
-    kTextAboutWriteTo = 143,      // пишите на
+    kTextColours3 = 135,          // &3
+    kTextColours4 = 136,          // &4
+    kTextColours5 = 137,          // &5
+    kTextColours6 = 138,          // &6
+    kTextColours7 = 139,          // &7
+    kTextRecordsNotice = 140,     // Эта функция ещё разрабат...
+    kTextPlayfieldName = 141,     // Playfield
+    kTextPreviewName = 142,       // Next piece
+    kTextScoreName = 143,         // Score
+    kTextAboutTitle = 144,        // Stakari v1.0
+    kTextAboutMail = 145,         // E-mail:
+    kTextAboutWeb = 146,          // Web:
+    kTextAboutFoundErrors = 147,  // Если Вы найдете ошибки
+    kTextAboutWriteTo = 148,      // пишите на
 };
 
 }  // namespace core

@@ -90,6 +90,8 @@ public:
     virtual void holdFrame() = 0;
 };
 
+inline constexpr double kSecondsPerDay = 86400.0;  // the clock starts again at midnight
+
 // One frame at 60 Hz: how long each picture of the clearing animation stays.
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 

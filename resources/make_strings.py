@@ -51,17 +51,22 @@ TEXTS = [
     ("IndexAtStart", 132, "&Индекс...", None),
     ("Russian", 133, "&Русский", None),
     ("English", 134, "&English", None),
-    ("RecordsNotice", 135, "Эта функция ещё разрабатывается! Обратитесь к автору.", None),
+    ("Colours3", 135, "&3", None),
+    ("Colours4", 136, "&4", None),
+    ("Colours5", 137, "&5", None),
+    ("Colours6", 138, "&6", None),
+    ("Colours7", 139, "&7", None),
+    ("RecordsNotice", 140, "Эта функция ещё разрабатывается! Обратитесь к автору.", None),
     # What screen readers call the controls that show no text of their own.
-    ("PlayfieldName", 136, "Игровое поле", "Playfield"),
-    ("PreviewName", 137, "Следующая фигура", "Next piece"),
-    ("ScoreName", 138, "Очки", "Score"),
+    ("PlayfieldName", 141, "Игровое поле", "Playfield"),
+    ("PreviewName", 142, "Следующая фигура", "Next piece"),
+    ("ScoreName", 143, "Очки", "Score"),
     # The About window, the same in either language.
-    ("AboutTitle", 139, "Stakari v1.0", None),
-    ("AboutMail", 140, "E-mail: ", None),
-    ("AboutWeb", 141, "Web: ", None),
-    ("AboutFoundErrors", 142, "Если Вы найдете ошибки", None),
-    ("AboutWriteTo", 143, "пишите на", None),
+    ("AboutTitle", 144, "Stakari v1.0", None),
+    ("AboutMail", 145, "E-mail: ", None),
+    ("AboutWeb", 146, "Web: ", None),
+    ("AboutFoundErrors", 147, "Если Вы найдете ошибки", None),
+    ("AboutWriteTo", 148, "пишите на", None),
 ]
 
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -9,6 +9,7 @@
 
 #include "ui/build_info.hpp"
 #include "ui/fonts.hpp"
+#include "ui/labels.hpp"
 #include "ui/strings.hpp"
 #include "ui/twips.hpp"
 #include "ui/window_placement.hpp"
@@ -21,14 +22,6 @@ constexpr int kMarginTwips = 120;  // the portrait's and the text block's distan
 
 // The About window speaks Russian in either language.
 QString text(core::TextId id) { return tableText(id, core::Language::Russian); }
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(pixelRect(left, top, width, height));
-    return label;
-}
 
 }  // namespace
 
@@ -48,45 +41,40 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setModal(true);
 
-    portrait = makeLabel(this, "Image1", {}, 120, 120, 1005, 1215);
+    QLabel* portrait = makeLabel(this, "Image1", {120, 120, 1005, 1215});
     portrait->setFrameStyle(QFrame::Box | QFrame::Plain);
     portrait->setScaledContents(true);
     portrait->setPixmap(QPixmap(QStringLiteral(":/about/portrait")));
 
-    creditLine = makeLabel(this, "Label1", QString::fromUtf8(kAboutCredit), 1440, 240, 1995, 195);
+    QLabel* creditLine = makeLabel(this, "Label1", {1440, 240, 1995, 195}, QString::fromUtf8(kAboutCredit));
     creditLine->adjustSize();
     const QColor titleBar = palette().color(QPalette::Active, QPalette::Highlight);
-    mailLine =
-        makeLabel(this, "Label2", text(core::kTextAboutMail) + QString::fromUtf8(kAboutMail), 1560, 600, 2055, 255);
-    webLine = makeLabel(this, "Label3", text(core::kTextAboutWeb) + QString::fromUtf8(kAboutWeb), 1560, 840, 2055, 255);
+    QLabel* mailLine =
+        makeLabel(this, "Label2", {1560, 600, 2055, 255}, text(core::kTextAboutMail) + QString::fromUtf8(kAboutMail));
+    QLabel* webLine =
+        makeLabel(this, "Label3", {1560, 840, 2055, 255}, text(core::kTextAboutWeb) + QString::fromUtf8(kAboutWeb));
     for (QLabel* link : {mailLine, webLine}) {
-        QPalette colours = link->palette();
-        colours.setColor(QPalette::WindowText, titleBar);
-        link->setPalette(colours);
+        setColour(link, QPalette::WindowText, titleBar);
         // An address longer than the designed width widens its line toward the
         // window's right margin rather than being cut off.
         const int roomToMargin = width() - link->x() - qRound(toPixels(kMarginTwips));
         link->resize(std::max(link->width(), std::min(link->sizeHint().width(), roomToMargin)), link->height());
     }
 
-    textBlock = makeLabel(this, "abtext", textBlockContent(), 120, 1440, 4335, 1815);
+    QLabel* textBlock = makeLabel(this, "abtext", {120, 1440, 4335, 1815}, textBlockContent());
     textBlock->setFrameStyle(QFrame::Box | QFrame::Plain);
     textBlock->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     textBlock->setWordWrap(true);
     textBlock->setFont(designedFont(QStringLiteral("MS Sans Serif"), 9.75));
-    QPalette green = textBlock->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 192, 0));
-    textBlock->setPalette(green);
+    setColour(textBlock, QPalette::WindowText, QColor(0, 192, 0));
 
     // Made after the text block so that it lies above it.
-    titleLine = makeLabel(this, "Label4", text(core::kTextAboutTitle), 1200, 1560, 2175, 375);
+    QLabel* titleLine = makeLabel(this, "Label4", {1200, 1560, 2175, 375}, text(core::kTextAboutTitle));
     titleLine->setAlignment(Qt::AlignCenter);
     titleLine->setFont(designedFont(QStringLiteral("Arial Black"), 12));
-    QPalette magenta = titleLine->palette();
-    magenta.setColor(QPalette::WindowText, QColor(255, 0, 255));
-    titleLine->setPalette(magenta);
+    setColour(titleLine, QPalette::WindowText, QColor(255, 0, 255));
 
-    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setObjectName(QStringLiteral("butOK"));
     okButton->setGeometry(pixelRect(1673, 3360, 1215, 375));
     okButton->setDefault(false);

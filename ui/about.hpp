@@ -4,9 +4,6 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
 namespace ui {
 
 class AboutWindow final : public QDialog {
@@ -16,14 +13,6 @@ public:
 
     // The text block: the title stands over its first three lines.
     static QString textBlockContent();
-
-    QLabel* portrait = nullptr;
-    QLabel* creditLine = nullptr;
-    QLabel* mailLine = nullptr;
-    QLabel* webLine = nullptr;
-    QLabel* titleLine = nullptr;
-    QLabel* textBlock = nullptr;
-    QPushButton* okButton = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,10 +10,12 @@
 
 namespace ui {
 
+// A class name of its own, for its accessible interface.
 class LabelButton final : public QLabel {
-    Q_OBJECT  // a class name of its own, for its accessible interface
+    Q_OBJECT
 
-        public : using QLabel::QLabel;
+public:
+    using QLabel::QLabel;
     std::function<void()> onClick;
 
 protected:

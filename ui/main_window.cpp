@@ -6,12 +6,15 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstring>
+
 #include "core/text.hpp"
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
 #include "ui/fonts.hpp"
 #include "ui/label_button.hpp"
+#include "ui/labels.hpp"
 #include "ui/message_box.hpp"
 #include "ui/playfield.hpp"
 #include "ui/strings.hpp"
@@ -20,17 +23,123 @@
 #include "ui/window_placement.hpp"
 
 namespace ui {
+
+// One row of the menu bar, in the order the bar shows them: a menu opens a
+// level that an End row closes.
+struct MenuRow {
+    enum class Role { Menu, Item, Separator, End };
+    enum class Choice { None, Colours, Picture, Language };  // what a checkable item chooses
+
+    Role role = Role::Item;
+    const char* name = "";                    // the Qt object name
+    core::TextId text{};                      // in the current language
+    core::TextId startText{};                 // what the window starts with, when it is another text
+    int shortcut = 0;                         // a Qt::Key
+    void (MainWindow::*command)() = nullptr;  // what an item runs, or what runs as a menu opens
+    Choice choice = Choice::None;
+    int value = 0;  // the colour count, the picture mode or the language the item chooses
+
+    constexpr MenuRow startingAs(core::TextId shown) const
+    {
+        MenuRow row = *this;
+        row.startText = shown;
+        return row;
+    }
+};
+
 namespace {
 
-constexpr QSize kClientTwips(5070, 6015);
-void setTextColor(QLabel* label, const QColor& color)
+using W = MainWindow;
+using Role = MenuRow::Role;
+using Choice = MenuRow::Choice;
+
+constexpr MenuRow menu(const char* name, core::TextId text, void (W::*opened)() = nullptr)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Active, QPalette::WindowText, color);
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, color);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
-    label->setPalette(palette);
+    return {.role = Role::Menu, .name = name, .text = text, .command = opened};
 }
+constexpr MenuRow item(const char* name, core::TextId text, void (W::*command)(), int shortcut = 0)
+{
+    return {.name = name, .text = text, .shortcut = shortcut, .command = command};
+}
+constexpr MenuRow option(const char* name, core::TextId text, Choice choice, int value, int shortcut = 0)
+{
+    return {.name = name, .text = text, .shortcut = shortcut, .choice = choice, .value = value};
+}
+constexpr MenuRow separator() { return {.role = Role::Separator}; }
+constexpr MenuRow end() { return {.role = Role::End}; }
+
+constexpr int kRussian = static_cast<int>(core::Language::Russian);
+constexpr int kEnglish = static_cast<int>(core::Language::English);
+
+// The menu bar. An item without a command is shown disabled.
+const MenuRow kMenuRows[] = {
+    menu("mGame", core::kTextGameMenu, &W::gameMenuOpened),
+    item("mgStart", core::kTextStart, &W::startCommand, Qt::Key_F2),
+    item("mgPause", core::kTextPause, &W::pauseCommand),
+    separator(),
+    item("mgTabRec", core::kTextRecords, &W::recordsCommand, Qt::Key_F3),
+    separator(),
+    item("mgExit", core::kTextExit, &W::exitCommand).startingAs(core::kTextExitAtStart),
+    end(),
+    menu("mOptions", core::kTextOptionsMenu, &W::optionsMenuOpened),
+    menu("moColors", core::kTextColoursMenu),
+    option("mocEasy", core::kTextEasy, Choice::Colours, 5),
+    option("mocNorm", core::kTextNormal, Choice::Colours, 6),
+    option("mocHard", core::kTextHard, Choice::Colours, 7),
+    separator(),
+    menu("mocc", core::kTextCustomColours),
+    option("mocc3", core::kTextColours3, Choice::Colours, 3),
+    option("mocc4", core::kTextColours4, Choice::Colours, 4),
+    option("mocc5", core::kTextColours5, Choice::Colours, 5, Qt::Key_F5),
+    option("mocc6", core::kTextColours6, Choice::Colours, 6, Qt::Key_F6),
+    option("mocc7", core::kTextColours7, Choice::Colours, 7, Qt::Key_F7),
+    end(),
+    end(),
+    menu("moPict", core::kTextPictureMenu),
+    option("mopNone", core::kTextPictureNone, Choice::Picture, core::kPictureNone),
+    separator(),
+    option("mopColors", core::kTextPictureColours, Choice::Picture, core::kPictureColours, Qt::Key_F4),
+    separator(),
+    option("mopArrow", core::kTextPictureArrow, Choice::Picture, 3),
+    option("mopRomb", core::kTextPictureDiamond, Choice::Picture, 4),
+    option("mopHeart", core::kTextPictureHeart, Choice::Picture, 5),
+    option("mopCross", core::kTextPictureClub, Choice::Picture, 6),
+    option("mopVini", core::kTextPictureSpade, Choice::Picture, 7),
+    option("mopBall", core::kTextPictureBall, Choice::Picture, 8),
+    option("mopZvezda", core::kTextPictureStar, Choice::Picture, 9),
+    option("mopTreug", core::kTextPictureTriangle, Choice::Picture, 10),
+    end(),
+    separator(),
+    menu("moLanguage", core::kTextLanguageMenu),
+    option("molRus", core::kTextRussian, Choice::Language, kRussian),
+    option("molEng", core::kTextEnglish, Choice::Language, kEnglish),
+    end(),
+    end(),
+    menu("mHelp", core::kTextHelpMenu),
+    item("mhIndex", core::kTextIndex, nullptr, Qt::Key_F1).startingAs(core::kTextIndexAtStart),
+    separator(),
+    item("mhAbout", core::kTextAbout, &W::aboutCommand),
+    end(),
+};
+constexpr std::size_t kMenuRowCount = std::size(kMenuRows);
+
+// The choices with the one an option row makes.
+core::Choices with(core::Choices choices, const MenuRow& row)
+{
+    switch (row.choice) {
+    case Choice::Colours: choices.colourCount = row.value; break;
+    case Choice::Picture: choices.pictureMode = row.value; break;
+    case Choice::Language: choices.language = static_cast<core::Language>(row.value); break;
+    case Choice::None: break;
+    }
+    return choices;
+}
+
+constexpr QSize kClientTwips(5070, 6015);
+constexpr double kLabelPoints = 12;
+constexpr double kCaptionPoints = 8.25;
+const QRect kRussianSpeedTwips(4080, 1440, 975, 375);
+const QRect kEnglishSpeedTwips(3720, 1440, 1335, 375);  // "Speed:" is shorter than "Скорость:"
 
 // The window starts with the Russian texts of the table.
 QString russian(core::TextId id) { return tableText(id, core::Language::Russian); }
@@ -42,34 +151,34 @@ QString lastCharacters(const QString& text, std::size_t count)
     return QString::fromStdString(core::lastCharacters(text.toStdString(), count));
 }
 
+// A control of the client area: centred text in the designed font and colour,
+// grey when disabled, with or without a border.
 template <typename Label = QLabel>
-Label* makeLabel(QWidget* parent, const char* name, QRect twips, const QString& text, QColor color, double points,
-                 bool border)
+Label* makeControl(QWidget* parent, const char* name, QRect twips, const QString& text, QColor colour,
+                   double points = kLabelPoints, bool border = true)
 {
-    auto* label = new Label(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(pixelRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    Label* label = makeLabel<Label>(parent, name, twips, text);
     label->setFont(designedFont(QStringLiteral("MS Sans Serif"), points));
     label->setAlignment(Qt::AlignCenter);
-    setTextColor(label, color);
+    setColour(label, QPalette::WindowText, colour);
+    setColour(label, QPalette::WindowText, QColor(128, 128, 128), QPalette::Disabled);
     if (border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
     return label;
 }
 
-// A checkable item whose command decides its marks itself: Qt flips the mark
-// before `triggered`, so undo that first and let the command look at the
-// mark as it was.
-QAction* addCommand(QMenu* menu, const char* name, const QString& caption, std::function<void()> command,
-                    bool checkable = false)
+// A caption beside a control: its text's size, from its top-left corner.
+QLabel* makeCaption(QWidget* parent, const char* name, QRect twips, core::TextId text, QColor colour)
 {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setCheckable(checkable);
-    QObject::connect(action, &QAction::triggered, menu, [action, command = std::move(command)](bool checked) {
-        if (action->isCheckable()) action->setChecked(!checked);
-        command();
-    });
-    return action;
+    QLabel* caption = makeControl(parent, name, twips, russian(text), colour, kCaptionPoints, false);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    caption->adjustSize();
+    return caption;
+}
+
+void relabelCaption(QLabel* caption, const QString& text)
+{
+    caption->setText(text);
+    caption->adjustSize();
 }
 
 }  // namespace
@@ -83,21 +192,25 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     installAccessibility();
     buildControls();
-    host_ = std::make_unique<QtHost>(*this, *playfield, [this] { emit programEnded(); });
-    nameForAssistiveTechnology();
+    host_ = std::make_unique<QtHost>(
+        *this, *playfield_, choices_, [this] { return ended(); }, [this] { emit programEnded(); });
     buildMenus();
-    drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield, previewCells, scoreLabel, speedLabel}, pictures_,
-                                           [this](bool running) { showRunning(running); });
+    drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield_, previewCells_, scoreLabel_, speedLabel_},
+                                           pictures_, choices_, [this](bool running) { showRunning(running); });
     game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
     setWindowIcon(programIcon(pictures_.icon.toImage()));
-    restoreChoices();
+    random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
+    apply(settings::loadSettings(iniPath_));
+    // Lay the window out at its fixed size before it is centred.
+    setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
+    centreOnScreen(*this);
 }
 
 MainWindow::~MainWindow()
 {
     // The window closes in QWidget's destructor, after the game has gone: the
     // playfield's focus loss then must not reach the game.
-    disconnect(playfield, nullptr, this, nullptr);
+    disconnect(playfield_, nullptr, this, nullptr);
 }
 
 void MainWindow::buildControls()
@@ -106,248 +219,148 @@ void MainWindow::buildControls()
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setCentralWidget(client);
 
-    playfield = new Playfield(client);
-    playfield->move(0, 0);
-    connect(playfield, &Playfield::keyPressed, this, [this](core::Key key) { game_->keyDown(key); });
-    connect(playfield, &Playfield::backgroundClicked, this, [this] { game_->clickBackground(); });
-    connect(playfield, &Playfield::focusLeftApplication, this, [this] { game_->focusLost(); });
+    playfield_ = new Playfield(client);
+    playfield_->move(0, 0);
+    playfield_->setAccessibleName(russian(core::kTextPlayfieldName));
+    connect(playfield_, &Playfield::keyPressed, this, [this](core::Key key) { game_->keyDown(key); });
+    connect(playfield_, &Playfield::backgroundClicked, this, [this] { game_->clickBackground(); });
+    connect(playfield_, &Playfield::focusLeftApplication, this, [this] { game_->focusLost(); });
 
-    previewFrame = makeLabel(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black, 12, true);
-    for (int i = 0; i < 3; ++i) {
-        QLabel* cell = makeLabel(client, "pre", {3240, 120 + 240 * i, 255, 255}, {}, Qt::black, 12, true);
+    previewFrame_ = makeControl(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black);
+    previewFrame_->setAccessibleName(russian(core::kTextPreviewName));
+    for (std::size_t i = 0; i < previewCells_.size(); ++i) {
+        QLabel* cell = makeControl(client, "pre", {3240, 120 + 240 * static_cast<int>(i), 255, 255}, {}, Qt::black);
         cell->setAutoFillBackground(true);
-        QPalette palette = cell->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        cell->setPalette(palette);
-        previewCells[static_cast<std::size_t>(i)] = cell;
+        setColour(cell, QPalette::Window, Qt::black);
+        previewCells_[i] = cell;
     }
-    startLabel = makeLabel<LabelButton>(client, "Label1", {3720, 0, 1335, 375},
-                                        lastCharacters(russian(core::kTextStart), 5), QColor(0, 0, 255), 12, true);
-    startLabel->onClick = [this] { startCommand(); };
-    pauseLabel = makeLabel<LabelButton>(client, "Label2", {3720, 480, 1335, 375},
-                                        lastCharacters(russian(core::kTextPause), 5), QColor(255, 0, 255), 12, true);
-    pauseLabel->onClick = [this] { pauseCommand(); };
-    pauseLabel->setEnabled(false);
-    scoreLabel = makeLabel<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"),
-                                       QColor(0, 192, 0), 12, true);
-    scoreCaption =
-        makeLabel(client, "Label3", {3120, 1080, 510, 195}, russian(core::kTextScore), QColor(0, 192, 0), 8.25, false);
-    scoreCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scoreCaption->adjustSize();
-    speedCaption =
-        makeLabel(client, "Label5", {3120, 1560, 915, 195}, russian(core::kTextSpeed), QColor(192, 0, 0), 8.25, false);
-    speedCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    speedCaption->adjustSize();
-    speedCaption->hide();
-    speedLabel = makeLabel(client, "Speed", {4080, 1440, 975, 375}, QStringLiteral("1"), QColor(192, 0, 0), 12, true);
-    speedLabel->hide();
-    playfield->setFocus();
+    startLabel_ = makeControl<LabelButton>(client, "Label1", {3720, 0, 1335, 375},
+                                           lastCharacters(russian(core::kTextStart), 5), QColor(0, 0, 255));
+    startLabel_->onClick = [this] { startCommand(); };
+    pauseLabel_ = makeControl<LabelButton>(client, "Label2", {3720, 480, 1335, 375},
+                                           lastCharacters(russian(core::kTextPause), 5), QColor(255, 0, 255));
+    pauseLabel_->onClick = [this] { pauseCommand(); };
+    pauseLabel_->setEnabled(false);
+    scoreLabel_ =
+        makeControl<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0));
+    scoreLabel_->setAccessibleName(russian(core::kTextScoreName));
+    scoreCaption_ = makeCaption(client, "Label3", {3120, 1080, 510, 195}, core::kTextScore, QColor(0, 192, 0));
+    speedCaption_ = makeCaption(client, "Label5", {3120, 1560, 915, 195}, core::kTextSpeed, QColor(192, 0, 0));
+    speedCaption_->hide();
+    speedLabel_ = makeControl(client, "Speed", kRussianSpeedTwips, QStringLiteral("1"), QColor(192, 0, 0));
+    speedLabel_->hide();
+    playfield_->setFocus();
 }
 
 void MainWindow::buildMenus()
 {
-    QMenuBar* bar = menuBar();
-    bar->setNativeMenuBar(false);
-
-    gameMenu = bar->addMenu(russian(core::kTextGameMenu));
-    gameMenu->setObjectName(QStringLiteral("mGame"));
-    connect(gameMenu, &QMenu::aboutToShow, this, &MainWindow::gameMenuOpened);
-    startItem = addCommand(gameMenu, "mgStart", russian(core::kTextStart), [this] { startCommand(); });
-    startItem->setShortcut(Qt::Key_F2);
-    pauseItem = addCommand(gameMenu, "mgPause", russian(core::kTextPause), [this] { pauseCommand(); });
-    gameMenu->addSeparator();
-    recordsItem = addCommand(gameMenu, "mgTabRec", russian(core::kTextRecords), [this] { recordsCommand(); });
-    recordsItem->setShortcut(Qt::Key_F3);
-    gameMenu->addSeparator();
-    exitItem = addCommand(gameMenu, "mgExit", russian(core::kTextExitAtStart), [this] { exitCommand(); });
-
-    optionsMenu = bar->addMenu(russian(core::kTextOptionsMenu));
-    optionsMenu->setObjectName(QStringLiteral("mOptions"));
-    connect(optionsMenu, &QMenu::aboutToShow, this, &MainWindow::optionsMenuOpened);
-    coloursMenu = optionsMenu->addMenu(russian(core::kTextColoursMenu));
-    coloursMenu->setObjectName(QStringLiteral("moColors"));
-    easyItem = addCommand(
-        coloursMenu, "mocEasy", russian(core::kTextEasy), [this] { colourCommand(5); }, true);
-    normalItem = addCommand(
-        coloursMenu, "mocNorm", russian(core::kTextNormal), [this] { colourCommand(6); }, true);
-    hardItem = addCommand(
-        coloursMenu, "mocHard", russian(core::kTextHard), [this] { colourCommand(7); }, true);
-    coloursMenu->addSeparator();
-    customColoursMenu = coloursMenu->addMenu(russian(core::kTextCustomColours));
-    customColoursMenu->setObjectName(QStringLiteral("mocc"));
-    static const char* const customColourNames[] = {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"};
-    for (int count = 3; count <= 7; ++count) {
-        QAction*& item = customColourItems[static_cast<std::size_t>(count - 3)];
-        item = addCommand(
-            customColoursMenu, customColourNames[count - 3], QStringLiteral("&%1").arg(count),
-            [this, count] { colourCommand(count); }, true);
-        if (count >= 5) item->setShortcut(QKeySequence(Qt::Key_F5 + (count - 5)));
-    }
-    easyItem->setChecked(true);
-    customColourItems[2]->setChecked(true);
-
-    pictureMenu = optionsMenu->addMenu(russian(core::kTextPictureMenu));
-    pictureMenu->setObjectName(QStringLiteral("moPict"));
-    static const char* const pictureItemNames[] = {"mopNone",  "mopColors", "mopArrow", "mopRomb",   "mopHeart",
-                                                   "mopCross", "mopVini",   "mopBall",  "mopZvezda", "mopTreug"};
-    for (int mode = 1; mode <= 10; ++mode) {
-        if (mode == 2 || mode == 3) pictureMenu->addSeparator();
-        pictureItems[static_cast<std::size_t>(mode - 1)] = addCommand(
-            pictureMenu, pictureItemNames[mode - 1],
-            russian(static_cast<core::TextId>(core::kTextPictureNone + mode - 1)),
-            [this, mode] { pictureCommand(mode); }, true);
-    }
-    pictureItems[core::kPictureColours - 1]->setShortcut(Qt::Key_F4);
-    pictureItems[core::kPictureColours - 1]->setChecked(true);
-
-    optionsMenu->addSeparator();
-    languageMenu = optionsMenu->addMenu(russian(core::kTextLanguageMenu));
-    languageMenu->setObjectName(QStringLiteral("moLanguage"));
-    russianItem = addCommand(
-        languageMenu, "molRus", russian(core::kTextRussian), [this] { russianCommand(); }, true);
-    englishItem = addCommand(
-        languageMenu, "molEng", russian(core::kTextEnglish), [this] { englishCommand(); }, true);
-    russianItem->setChecked(true);
-
-    helpMenu = bar->addMenu(russian(core::kTextHelpMenu));
-    helpMenu->setObjectName(QStringLiteral("mHelp"));
-    indexItem = addCommand(helpMenu, "mhIndex", russian(core::kTextIndexAtStart), [] {});
-    indexItem->setShortcut(Qt::Key_F1);
-    indexItem->setEnabled(false);
-    helpMenu->addSeparator();
-    aboutItem = addCommand(helpMenu, "mhAbout", russian(core::kTextAbout), [this] { aboutCommand(); });
+    menuBar()->setNativeMenuBar(false);
+    std::vector<QWidget*> open{menuBar()};  // the bar and the menus being filled, innermost last
+    for (const MenuRow& row : kMenuRows) menuActions_.push_back(addMenuRow(row, open));
+    startItem_ = menuItem("mgStart");
+    pauseItem_ = menuItem("mgPause");
+    coloursMenu_ = menuItem("moColors");
 }
 
-void MainWindow::restoreChoices()
+QAction* MainWindow::addMenuRow(const MenuRow& row, std::vector<QWidget*>& open)
 {
-    random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
-    const core::Choices stored = settings::loadSettings(iniPath_);
-    applyChoices(stored);
-    // Lay the window out at its fixed size before it is centred.
-    setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
-    centreOnScreen(*this);
+    QWidget* parent = open.back();
+    const QString text = russian(row.startText ? row.startText : row.text);
+    QAction* action = nullptr;
+    switch (row.role) {
+    case Role::End: open.pop_back(); return nullptr;
+    case Role::Separator: static_cast<QMenu*>(parent)->addSeparator(); return nullptr;
+    case Role::Menu: {
+        auto* menu = new QMenu(text, parent);
+        menu->setObjectName(QLatin1String(row.name));
+        if (row.command) connect(menu, &QMenu::aboutToShow, this, row.command);
+        open.push_back(menu);
+        action = menu->menuAction();
+        break;
+    }
+    case Role::Item:
+        action = new QAction(text, parent);
+        action->setObjectName(QLatin1String(row.name));
+        action->setShortcut(QKeySequence(row.shortcut));
+        action->setCheckable(row.choice != Choice::None);
+        if (row.choice != Choice::None)
+            connect(action, &QAction::triggered, this, [this, &row] { apply(with(choices_, row)); });
+        else if (row.command)
+            connect(action, &QAction::triggered, this, row.command);
+        else
+            action->setEnabled(false);
+        break;
+    }
+    parent->addAction(action);
+    return action;
+}
+
+QAction* MainWindow::menuItem(const char* name) const
+{
+    for (std::size_t i = 0; i < kMenuRowCount; ++i)
+        if (std::strcmp(kMenuRows[i].name, name) == 0) return menuActions_[i];
+    return nullptr;
+}
+
+// ---- the choices -----------------------------------------------------------
+
+void MainWindow::apply(const core::Choices& choices)
+{
+    const bool languageChanged = choices.language != choices_.language;
+    choices_ = choices;
+    game_->setColourCount(choices_.colourCount);
+    // Qt has flipped the mark of a triggered item already: every mark is set anew.
+    for (std::size_t i = 0; i < kMenuRowCount; ++i)
+        if (kMenuRows[i].choice != Choice::None) menuActions_[i]->setChecked(with(choices_, kMenuRows[i]) == choices_);
+    if (languageChanged) relabel();
+}
+
+void MainWindow::relabel()
+{
+    for (std::size_t i = 0; i < kMenuRowCount; ++i)
+        if (menuActions_[i]) menuActions_[i]->setText(caption(kMenuRows[i].text));
+    showStartStop(game_->isRunning());
+    pauseLabel_->setText(lastCharacters(caption(core::kTextPause), 5));
+    relabelCaption(scoreCaption_, caption(core::kTextScore));
+    relabelCaption(speedCaption_, caption(core::kTextSpeed));
+    const bool russianText = choices_.language == core::Language::Russian;
+    const QRect speed = russianText ? kRussianSpeedTwips : kEnglishSpeedTwips;
+    speedLabel_->setGeometry(pixelRect(speed.x(), speed.y(), speed.width(), speed.height()));
+    playfield_->setAccessibleName(caption(core::kTextPlayfieldName));
+    previewFrame_->setAccessibleName(caption(core::kTextPreviewName));
+    scoreLabel_->setAccessibleName(caption(core::kTextScoreName));
 }
 
 // ---- commands --------------------------------------------------------------
 
 void MainWindow::startCommand()
 {
-    if (host_->ended()) return;
-    game_->startCommand();
+    if (!ended()) game_->startCommand();
 }
 
 void MainWindow::pauseCommand()
 {
-    if (host_->ended()) return;
-    game_->pauseCommand();
+    if (!ended()) game_->pauseCommand();
 }
 
 void MainWindow::gameMenuOpened()
 {
-    pauseItem->setEnabled(game_->isRunning());
-    pauseLabel->setEnabled(game_->isRunning());
+    pauseItem_->setEnabled(game_->isRunning());
+    pauseLabel_->setEnabled(game_->isRunning());
 }
 
-void MainWindow::optionsMenuOpened() { coloursMenu->menuAction()->setEnabled(!game_->isRunning()); }
-
-void MainWindow::colourCommand(int count)
-{
-    QAction* upper = count == 5 ? easyItem : count == 6 ? normalItem : count == 7 ? hardItem : nullptr;
-    if (upper && upper->isChecked()) return;
-    for (QAction* item : {easyItem, normalItem, hardItem}) item->setChecked(item == upper);
-    for (int n = 3; n <= 7; ++n) customColourItems[static_cast<std::size_t>(n - 3)]->setChecked(n == count);
-    game_->setColourCount(count);
-}
-
-void MainWindow::pictureCommand(int mode)
-{
-    QAction* own = pictureItems[static_cast<std::size_t>(mode - 1)];
-    if (own->isChecked()) return;
-    for (QAction* item : pictureItems) item->setChecked(item == own);
-    pictureMode_ = mode;
-    drawing_->setPictureMode(mode);
-}
-
-void MainWindow::russianCommand()
-{
-    if (russianItem->isChecked()) return;
-    russianItem->setChecked(true);
-    englishItem->setChecked(false);
-    host_->setLanguage(core::Language::Russian);
-    applyLanguage();
-}
-
-void MainWindow::englishCommand()
-{
-    if (englishItem->isChecked()) return;
-    russianItem->setChecked(false);
-    englishItem->setChecked(true);
-    host_->setLanguage(core::Language::English);
-    applyLanguage();
-}
-
-void MainWindow::applyLanguage()
-{
-    gameMenu->setTitle(caption(core::kTextGameMenu));
-    optionsMenu->setTitle(caption(core::kTextOptionsMenu));
-    helpMenu->setTitle(caption(core::kTextHelpMenu));
-    showStartStop(game_->isRunning());
-    pauseItem->setText(caption(core::kTextPause));
-    pauseLabel->setText(lastCharacters(caption(core::kTextPause), 5));
-    exitItem->setText(caption(core::kTextExit));
-    recordsItem->setText(caption(core::kTextRecords));
-    coloursMenu->setTitle(caption(core::kTextColoursMenu));
-    pictureMenu->setTitle(caption(core::kTextPictureMenu));
-    indexItem->setText(caption(core::kTextIndex));
-    aboutItem->setText(caption(core::kTextAbout));
-    easyItem->setText(caption(core::kTextEasy));
-    normalItem->setText(caption(core::kTextNormal));
-    hardItem->setText(caption(core::kTextHard));
-    customColoursMenu->setTitle(caption(core::kTextCustomColours));
-    for (int i = 0; i < 10; ++i)
-        pictureItems[static_cast<std::size_t>(i)]->setText(
-            caption(static_cast<core::TextId>(core::kTextPictureNone + i)));
-    languageMenu->setTitle(caption(core::kTextLanguageMenu));
-    scoreCaption->setText(caption(core::kTextScore));
-    scoreCaption->adjustSize();
-    speedCaption->setText(caption(core::kTextSpeed));
-    speedCaption->adjustSize();
-    nameForAssistiveTechnology();
-    const QRect speed = host_->language() == core::Language::Russian ? pixelRect(4080, 1440, 975, 375)
-                                                                     : pixelRect(3720, 1440, 1335, 375);
-    speedLabel->setGeometry(speed);
-}
-
-void MainWindow::nameForAssistiveTechnology()
-{
-    playfield->setAccessibleName(caption(core::kTextPlayfieldName));
-    previewFrame->setAccessibleName(caption(core::kTextPreviewName));
-    scoreLabel->setAccessibleName(caption(core::kTextScoreName));
-}
-
-void MainWindow::applyChoices(const core::Choices& choices)
-{
-    host_->setLanguage(choices.language);
-    pictureMode_ = choices.pictureMode;
-    game_->setColourCount(choices.colourCount);
-    if (choices.language == core::Language::Russian)
-        russianCommand();
-    else
-        englishCommand();
-    colourCommand(choices.colourCount);
-    pictureCommand(choices.pictureMode);
-}
+void MainWindow::optionsMenuOpened() { coloursMenu_->setEnabled(!game_->isRunning()); }
 
 void MainWindow::recordsCommand()
 {
-    if (host_->ended()) return;
+    if (ended()) return;
     showMessage(this, QString(), caption(core::kTextRecordsNotice));
     host_->giveFocusBack();
 }
 
 void MainWindow::aboutCommand()
 {
-    if (host_->ended()) return;
+    if (ended()) return;
     if (!about_) about_ = std::make_unique<AboutWindow>(this);
     about_->setWindowTitle(caption(core::kTextAbout).mid(1));
     about_->exec();
@@ -357,9 +370,8 @@ void MainWindow::aboutCommand()
 
 void MainWindow::exitCommand()
 {
-    if (host_->ended()) return;
-    settings::saveSettings(iniPath_,
-                           {host_->language(), game_->colourCount(), pictureMode_});  // reports its own failure
+    if (ended()) return;
+    settings::saveSettings(iniPath_, choices_);  // reports its own failure
     game_->requestEnd();
 }
 
@@ -371,8 +383,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::showRunning(bool running)
 {
-    if (!running) pauseItem->setEnabled(false);
-    pauseLabel->setEnabled(running);
+    if (!running) pauseItem_->setEnabled(false);
+    pauseLabel_->setEnabled(running);
     showStartStop(running);
 }
 
@@ -380,8 +392,8 @@ void MainWindow::showStartStop(bool running)
 {
     // The label drops the access key's "&": "&Стоп" -> "Стоп", "&Start" -> "Start".
     const QString startStop = caption(running ? core::kTextStop : core::kTextStart);
-    startItem->setText(startStop);
-    startLabel->setText(lastCharacters(startStop, running ? 4 : 5));
+    startItem_->setText(startStop);
+    startLabel_->setText(lastCharacters(startStop, running ? 4 : 5));
 }
 
 }  // namespace ui

@@ -1,16 +1,18 @@
 #pragma once
-// MainWindow, the main window (object name Form1): the playfield, the preview, the score, the two label
-// buttons, the menu bar and their commands. It owns the one Game and the Qt
-// drawing and host the rules reach the window through; the option state
-// lives in the menu's check marks.
+// MainWindow, the main window (object name Form1): the playfield, the preview,
+// the score, the two label buttons, the menu bar and their commands. It owns
+// the one Game, the Qt drawing and host the rules reach the window through,
+// and the player's choices: the menus' check marks, the drawing's picture mode,
+// the texts' language and the rules' colour count all follow from them.
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "core/choices.hpp"
 #include "core/game.hpp"
 #include "core/random.hpp"
 #include "core/view.hpp"
@@ -28,6 +30,7 @@ class LabelButton;
 class ScoreLabel;
 class Playfield;
 class AboutWindow;
+struct MenuRow;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -38,55 +41,22 @@ public:
 
     core::Game& game() { return *game_; }
     QtDrawing& drawing() { return *drawing_; }
-    core::Language language() const { return host_->language(); }
-    int pictureMode() const { return pictureMode_; }
+    Playfield& playfield() { return *playfield_; }
+    const core::Choices& choices() const { return choices_; }
 
-    // Commands, as the menu, the labels and the settings run them.
+    // Makes `choices` the player's: the check marks, the texts (when the
+    // language changes), the drawing and the rules follow. Start-up applies
+    // the stored choices; the option items apply theirs.
+    void apply(const core::Choices& choices);
+
+    // Commands, as the menu, the labels and the keys run them.
     void startCommand();
     void pauseCommand();
-    void gameMenuOpened();
-    void optionsMenuOpened();
-    void colourCommand(int count);  // 3..7; 5, 6, 7 are the Easy, Norm and Hard items
-    void pictureCommand(int mode);  // 1..10
-    void russianCommand();
-    void englishCommand();
     void recordsCommand();
     void aboutCommand();
     void exitCommand();
-    void applyLanguage();
-    void applyChoices(const core::Choices& choices);
-
-    // Controls, named for their roles; their Qt object names are the designed ones.
-    Playfield* playfield = nullptr;
-    QLabel* previewFrame = nullptr;
-    std::array<QLabel*, 3> previewCells{};
-    LabelButton* startLabel = nullptr;
-    LabelButton* pauseLabel = nullptr;
-    ScoreLabel* scoreLabel = nullptr;
-    QLabel* scoreCaption = nullptr;
-    QLabel* speedCaption = nullptr;
-    QLabel* speedLabel = nullptr;
-
-    QMenu* gameMenu = nullptr;
-    QAction* startItem = nullptr;
-    QAction* pauseItem = nullptr;
-    QAction* recordsItem = nullptr;
-    QAction* exitItem = nullptr;
-    QMenu* optionsMenu = nullptr;
-    QMenu* coloursMenu = nullptr;
-    QAction* easyItem = nullptr;
-    QAction* normalItem = nullptr;
-    QAction* hardItem = nullptr;
-    QMenu* customColoursMenu = nullptr;
-    std::array<QAction*, 5> customColourItems{};  // mocc3 .. mocc7
-    QMenu* pictureMenu = nullptr;
-    std::array<QAction*, 10> pictureItems{};  // mopNone, mopColors, mopArrow .. mopTreug
-    QMenu* languageMenu = nullptr;
-    QAction* russianItem = nullptr;
-    QAction* englishItem = nullptr;
-    QMenu* helpMenu = nullptr;
-    QAction* indexItem = nullptr;
-    QAction* aboutItem = nullptr;
+    void gameMenuOpened();
+    void optionsMenuOpened();
 
 signals:
     // The program is to end now; the application leaves its event loop.
@@ -98,22 +68,41 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void restoreChoices();
+    QAction* addMenuRow(const MenuRow& row, std::vector<QWidget*>& open);
+    QAction* menuItem(const char* name) const;
+    void relabel();  // every text in the current language
     void showRunning(bool running);
     void showStartStop(bool running);
-    void nameForAssistiveTechnology();  // in the current language
+    bool ended() const { return game_->endRequested(); }
     QString caption(core::TextId id) const { return host_->caption(id); }
 
     core::Time& time_;
     std::filesystem::path iniPath_;
     core::StdRandom random_;
     Pictures pictures_;
+    core::Choices choices_;  // what the window starts with, until the stored ones are applied
+
+    // The controls; their Qt object names are the designed ones.
+    Playfield* playfield_ = nullptr;
+    QLabel* previewFrame_ = nullptr;
+    std::array<QLabel*, 3> previewCells_{};
+    LabelButton* startLabel_ = nullptr;
+    LabelButton* pauseLabel_ = nullptr;
+    ScoreLabel* scoreLabel_ = nullptr;
+    QLabel* scoreCaption_ = nullptr;
+    QLabel* speedCaption_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    // One action for each row of the menu table (null for separators and ends).
+    std::vector<QAction*> menuActions_;
+    QAction* startItem_ = nullptr;
+    QAction* pauseItem_ = nullptr;
+    QAction* coloursMenu_ = nullptr;
+
     // Made once the controls they reach are there.
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<QtDrawing> drawing_;
     std::unique_ptr<core::Game> game_;
     std::unique_ptr<AboutWindow> about_;
-    int pictureMode_ = core::kPictureColours;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "core/well.hpp"
 #include "ui/accessibility.hpp"
+#include "ui/labels.hpp"
 #include "ui/playfield.hpp"
 
 namespace ui {
@@ -17,8 +18,9 @@ QColor colourOf(core::ColourCode code)
 
 }  // namespace
 
-QtDrawing::QtDrawing(const DrawingControls& controls, const Pictures& pictures, std::function<void(bool)> showRunning)
-    : controls_(controls), pictures_(pictures), showRunning_(std::move(showRunning))
+QtDrawing::QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices,
+                     std::function<void(bool)> showRunning)
+    : controls_(controls), pictures_(pictures), choices_(choices), showRunning_(std::move(showRunning))
 {
 }
 
@@ -37,12 +39,13 @@ core::SpriteRef QtDrawing::addBlock(const std::string& name, float left, float t
 
 void QtDrawing::styleSprite(Sprite& target, float left, float top, core::ColourCode code) const
 {
+    const int mode = choices_.pictureMode;
     target.color = colourOf(code);
-    if (pictureMode_ == core::kPictureColours)
+    if (mode == core::kPictureColours)
         target.picture = pictures_.forColour(code);
     else
-        target.picture = pictures_.forMode(pictureMode_);  // none in None mode
-    target.border = pictureMode_ == core::kPictureNone;
+        target.picture = pictures_.forMode(mode);  // none in None mode
+    target.border = mode == core::kPictureNone;
     target.rect = {left, top, static_cast<float>(core::kCellTwips), static_cast<float>(core::kCellTwips)};
 }
 
@@ -50,7 +53,8 @@ void QtDrawing::paintBlock(core::SpriteRef ref, core::ColourCode code)
 {
     Sprite& target = sprite(ref);
     target.color = colourOf(code);
-    if (pictureMode_ == core::kPictureColours && core::isColourCode(code)) target.picture = pictures_.forColour(code);
+    if (choices_.pictureMode == core::kPictureColours && core::isColourCode(code))
+        target.picture = pictures_.forColour(code);
 }
 
 core::Rect QtDrawing::blockRect(core::SpriteRef ref) const { return sprite(ref).rect; }
@@ -68,10 +72,7 @@ void QtDrawing::showNext(core::ColourCode top, core::ColourCode middle, core::Co
 {
     const std::array<core::ColourCode, 3> codes{top, middle, bottom};
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        QLabel* cell = controls_.previewCells[i];
-        QPalette palette = cell->palette();
-        palette.setColor(QPalette::Window, colourOf(codes[i]));
-        cell->setPalette(palette);
+        setColour(controls_.previewCells[i], QPalette::Window, colourOf(codes[i]));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/choices.hpp"
 #include "core/view.hpp"
 #include "ui/pictures.hpp"
 
@@ -26,11 +27,10 @@ struct DrawingControls {
 
 class QtDrawing final : public core::Drawing {
 public:
-    // `showRunning` shows the Start/Stop state on the window's commands.
-    QtDrawing(const DrawingControls& controls, const Pictures& pictures, std::function<void(bool)> showRunning);
-
-    // The checked Picture item (1..10): how new blocks are styled.
-    void setPictureMode(int mode) { pictureMode_ = mode; }
+    // New blocks are styled by the picture mode of `choices`; `showRunning`
+    // shows the Start/Stop state on the window's commands.
+    QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices,
+              std::function<void(bool)> showRunning);
 
     core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
     void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
@@ -53,8 +53,8 @@ private:
 
     DrawingControls controls_;
     const Pictures& pictures_;
+    const core::Choices& choices_;
     std::function<void(bool)> showRunning_;
-    int pictureMode_ = core::kPictureColours;
 };
 
 }  // namespace ui

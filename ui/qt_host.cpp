@@ -7,8 +7,9 @@
 
 namespace ui {
 
-QtHost::QtHost(QWidget& window, QWidget& focusHome, std::function<void()> onEnd)
-    : window_(window), focusHome_(focusHome), onEnd_(std::move(onEnd))
+QtHost::QtHost(QWidget& window, QWidget& focusHome, const core::Choices& choices, std::function<bool()> ended,
+               std::function<void()> onEnd)
+    : window_(window), focusHome_(focusHome), choices_(choices), ended_(std::move(ended)), onEnd_(std::move(onEnd))
 {
 }
 
@@ -22,18 +23,13 @@ void QtHost::beep() { bell_.ring(); }
 
 std::string QtHost::text(core::TextId id) const { return caption(id).toStdString(); }
 
-QString QtHost::caption(core::TextId id) const { return tableText(id, language_); }
+QString QtHost::caption(core::TextId id) const { return tableText(id, choices_.language); }
 
-void QtHost::endProgram()
-{
-    if (ended_) return;
-    ended_ = true;
-    onEnd_();
-}
+void QtHost::endProgram() { onEnd_(); }  // the rules ask once
 
 void QtHost::giveFocusBack()
 {
-    if (ended_) return;
+    if (ended_()) return;
     window_.activateWindow();
     focusHome_.setFocus(Qt::OtherFocusReason);
 }

@@ -20,31 +20,30 @@ inline QString programCaption() { return QStringLiteral("Stakari"); }
 
 class QtHost final : public core::Host {
 public:
-    // Boxes open over `window`; `focusHome` gets the focus back after them;
-    // `onEnd` runs once, when the program is to end.
-    QtHost(QWidget& window, QWidget& focusHome, std::function<void()> onEnd);
+    // Boxes open over `window`; `focusHome` gets the focus back after them,
+    // until `ended` says the rules have asked for the end; texts are in the
+    // language of `choices`; `onEnd` runs when the program is to end.
+    QtHost(QWidget& window, QWidget& focusHome, const core::Choices& choices, std::function<bool()> ended,
+           std::function<void()> onEnd);
 
     void notify(const std::string& text) override;
     void beep() override;
     std::string text(core::TextId id) const override;
     void endProgram() override;
 
-    core::Language language() const { return language_; }
-    void setLanguage(core::Language language) { language_ = language; }
     // A table text in the current language.
     QString caption(core::TextId id) const;
 
-    bool ended() const { return ended_; }
     // Without a window manager nothing re-activates the window after a box closes.
     void giveFocusBack();
 
 private:
     QWidget& window_;
     QWidget& focusHome_;
+    const core::Choices& choices_;
+    std::function<bool()> ended_;
     std::function<void()> onEnd_;
     Bell bell_;
-    core::Language language_ = core::Language::Russian;
-    bool ended_ = false;
 };
 
 }  // namespace ui

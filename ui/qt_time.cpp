@@ -57,7 +57,7 @@ void QtTime::holdFrame() { std::this_thread::sleep_for(std::chrono::duration<dou
 
 double QtTime::clock()
 {
-    return std::fmod(midnightOffset_ + static_cast<double>(elapsed_.nsecsElapsed()) / 1e9, 86400.0);
+    return std::fmod(midnightOffset_ + static_cast<double>(elapsed_.nsecsElapsed()) / 1e9, core::kSecondsPerDay);
 }
 
 }  // namespace ui

@@ -23,23 +23,26 @@ QString accessibleText(QObject* object, QAccessible::Text t)
 TEST_F(Accessibility, NamesTheControlsInTheCurrentLanguage)
 {
     const std::pair<QObject*, const char*> russian[] = {
-        {form_->playfield, "Игровое поле"}, {form_->previewFrame, "Следующая фигура"},
-        {form_->scoreLabel, "Очки"},        {form_->startLabel, "Старт"},
-        {form_->pauseLabel, "Пауза"},
+        {&form_->playfield(), "Игровое поле"},         {control("Label4"), "Следующая фигура"},
+        {control<ui::ScoreLabel>("MyPoint"), "Очки"},  {control<ui::LabelButton>("Label1"), "Старт"},
+        {control<ui::LabelButton>("Label2"), "Пауза"},
     };
     for (const auto& [control, name] : russian) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
 
-    form_->englishCommand();
+    item("molEng")->trigger();
     const std::pair<QObject*, const char*> english[] = {
-        {form_->playfield, "Playfield"}, {form_->previewFrame, "Next piece"}, {form_->scoreLabel, "Score"},
-        {form_->startLabel, "Start"},    {form_->pauseLabel, "Pause"},
+        {&form_->playfield(), "Playfield"},
+        {control("Label4"), "Next piece"},
+        {control<ui::ScoreLabel>("MyPoint"), "Score"},
+        {control<ui::LabelButton>("Label1"), "Start"},
+        {control<ui::LabelButton>("Label2"), "Pause"},
     };
     for (const auto& [control, name] : english) EXPECT_EQ(accessibleText(control, QAccessible::Name), name);
 }
 
 TEST_F(Accessibility, TheScoresDigitsAreItsTextAndValue)
 {
-    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(form_->scoreLabel);
+    QAccessibleInterface* score = QAccessible::queryAccessibleInterface(control<ui::ScoreLabel>("MyPoint"));
     ASSERT_NE(score, nullptr);
     ASSERT_NE(score->textInterface(), nullptr);
     for (const char* digits : {"000000", "001600"}) {
@@ -61,15 +64,15 @@ TEST_F(Accessibility, TheClientAreaListsOnlyTheControlsItShows)
         EXPECT_EQ(client->indexOfChild(child), i);
         listed << child->object();
     }
-    EXPECT_TRUE(listed.contains(form_->scoreLabel));
-    EXPECT_TRUE(listed.contains(form_->startLabel));
-    EXPECT_FALSE(listed.contains(form_->speedLabel));
-    EXPECT_FALSE(listed.contains(form_->speedCaption));
+    EXPECT_TRUE(listed.contains(control<ui::ScoreLabel>("MyPoint")));
+    EXPECT_TRUE(listed.contains(control<ui::LabelButton>("Label1")));
+    EXPECT_FALSE(listed.contains(control("Speed")));
+    EXPECT_FALSE(listed.contains(control("Label5")));
 }
 
 TEST_F(Accessibility, LabelButtonsAreButtonsThatPress)
 {
-    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(form_->startLabel);
+    QAccessibleInterface* start = QAccessible::queryAccessibleInterface(control<ui::LabelButton>("Label1"));
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->role(), QAccessible::Button);
     ASSERT_NE(start->actionInterface(), nullptr);
@@ -81,7 +84,7 @@ TEST_F(Accessibility, LabelButtonsAreButtonsThatPress)
     EXPECT_EQ(overText, "Вот и приплыли!");
 
     // Pause is unavailable while no game runs, and pressing it then opens no box.
-    QAccessibleInterface* pause = QAccessible::queryAccessibleInterface(form_->pauseLabel);
+    QAccessibleInterface* pause = QAccessible::queryAccessibleInterface(control<ui::LabelButton>("Label2"));
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->state().disabled);
     pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

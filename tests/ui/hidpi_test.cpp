@@ -22,10 +22,10 @@ bool isOneOf(QColor pixel, std::initializer_list<QColor> allowed)
 
 TEST_F(HiDpiWindow, DrawsTheSymbolSharpAtTheScreensRatio)
 {
-    const qreal ratio = form_->playfield->devicePixelRatioF();
+    const qreal ratio = form_->playfield().devicePixelRatioF();
     ASSERT_DOUBLE_EQ(ratio, std::stod(STAKARI_TEST_SCALE_FACTOR));
     form_->drawing().addBlock("lbl1", 1000, 500, 10);  // green, the diamond
-    const QImage field = form_->playfield->grab().toImage();
+    const QImage field = form_->playfield().grab().toImage();
     ASSERT_EQ(field.size(), QSize(qRound(205 * ratio), qRound(400 * ratio)));
     const QImage diamond = QImage(QStringLiteral(":/pictures/romb.xpm")).convertToFormat(QImage::Format_ARGB32);
 
@@ -53,10 +53,10 @@ TEST_F(HiDpiWindow, DrawsTheSymbolSharpAtTheScreensRatio)
 
 TEST_F(HiDpiWindow, KeepsTheBorderOfNoneModeBlocksSolid)
 {
-    form_->pictureCommand(1);
+    choosePicture(1);
     form_->drawing().addBlock("lbl1", 0, 5500, 12);  // red, bottom-left cell
-    const qreal ratio = form_->playfield->devicePixelRatioF();
-    const QImage field = form_->playfield->grab().toImage();
+    const qreal ratio = form_->playfield().devicePixelRatioF();
+    const QImage field = form_->playfield().grab().toImage();
     const int top = qRound(5500 / 15.0 * ratio), right = qRound(500 / 15.0 * ratio);
     EXPECT_EQ(field.pixelColor(0, top + 10), QColor(Qt::black));
     EXPECT_EQ(field.pixelColor(right - 1, top + 10), QColor(Qt::black));
@@ -66,8 +66,8 @@ TEST_F(HiDpiWindow, KeepsTheBorderOfNoneModeBlocksSolid)
 TEST_F(HiDpiWindow, RendersTheLabelsTextAtTheScreensRatio)
 {
     // The label is drawn at device resolution, and its blue caption shows.
-    const qreal ratio = form_->startLabel->devicePixelRatioF();
-    const QImage label = form_->startLabel->grab().toImage();
+    const qreal ratio = control<ui::LabelButton>("Label1")->devicePixelRatioF();
+    const QImage label = control<ui::LabelButton>("Label1")->grab().toImage();
     EXPECT_EQ(label.size(), QSize(qRound(89 * ratio), qRound(25 * ratio)));
     int ink = 0;
     for (int y = 2; y < label.height() - 2; ++y)

@@ -34,7 +34,7 @@ TEST(MenuHold, AnOpenMenuHoldsTheFallingPieceAndTakesTheKeys)
         ++tick;
         if (tick == kOpenAt) {
             held = form.drawing().blockRect(top);
-            form.gameMenu->popup(form.mapToGlobal(QPoint(0, 0)));
+            form.findChild<QMenu*>(QStringLiteral("mGame"))->popup(form.mapToGlobal(QPoint(0, 0)));
         } else if (tick > kOpenAt && tick < kCloseAt) {
             whileOpen.push_back(form.drawing().blockRect(top));
             if (tick == kOpenAt + 2) {

@@ -49,33 +49,29 @@ protected:
 TEST_F(Menus, HoldTheDesignedTreeAtStart)
 {
     const QMenuBar* bar = form_->menuBar();
-    EXPECT_EQ(entries(form_->gameMenu), QStringList({"&Старт", "&Пауза", "-", "&Рекорды", "-", "&Выход"}));
+    EXPECT_EQ(entries(menu("mGame")), QStringList({"&Старт", "&Пауза", "-", "&Рекорды", "-", "&Выход"}));
     QStringList top;
     for (const QAction* menu : bar->actions()) top << menu->text();
     EXPECT_EQ(top, QStringList({"&Игра", "&Опции", "&Хэлп!"}));
-    EXPECT_EQ(entries(form_->optionsMenu), QStringList({"&Кол-во цветов", "Ка&ртинка", "-", "&Язык"}));
-    EXPECT_EQ(entries(form_->coloursMenu),
+    EXPECT_EQ(entries(menu("mOptions")), QStringList({"&Кол-во цветов", "Ка&ртинка", "-", "&Язык"}));
+    EXPECT_EQ(entries(menu("moColors")),
               QStringList({"&5 (Легко!)", "&6 (Уже что-то)", "&7 (Сложновато)", "-", "&По выбору"}));
-    EXPECT_EQ(entries(form_->customColoursMenu), QStringList({"&3", "&4", "&5", "&6", "&7"}));
-    EXPECT_EQ(entries(form_->pictureMenu), QStringList({"&Нету", "-", "По &цветам", "-", "&Стрела", "&Буби", "&Черви",
-                                                        "&Крести", "&Пики", "&Шарик", "&Звезда", "&Треугольник"}));
-    EXPECT_EQ(entries(form_->languageMenu), QStringList({"&Русский", "&English"}));
-    EXPECT_EQ(entries(form_->helpMenu), QStringList({"&Индекс...", "-", "&О программе..."}));
+    EXPECT_EQ(entries(menu("mocc")), QStringList({"&3", "&4", "&5", "&6", "&7"}));
+    EXPECT_EQ(entries(menu("moPict")), QStringList({"&Нету", "-", "По &цветам", "-", "&Стрела", "&Буби", "&Черви",
+                                                    "&Крести", "&Пики", "&Шарик", "&Звезда", "&Треугольник"}));
+    EXPECT_EQ(entries(menu("moLanguage")), QStringList({"&Русский", "&English"}));
+    EXPECT_EQ(entries(menu("mHelp")), QStringList({"&Индекс...", "-", "&О программе..."}));
 
     const std::pair<QAction*, QKeySequence> shortcuts[] = {
-        {form_->indexItem, Qt::Key_F1},
-        {form_->startItem, Qt::Key_F2},
-        {form_->recordsItem, Qt::Key_F3},
-        {form_->pictureItems[1], Qt::Key_F4},
-        {form_->customColourItems[2], Qt::Key_F5},
-        {form_->customColourItems[3], Qt::Key_F6},
-        {form_->customColourItems[4], Qt::Key_F7},
+        {item("mhIndex"), Qt::Key_F1},   {item("mgStart"), Qt::Key_F2}, {item("mgTabRec"), Qt::Key_F3},
+        {item("mopColors"), Qt::Key_F4}, {item("mocc5"), Qt::Key_F5},   {item("mocc6"), Qt::Key_F6},
+        {item("mocc7"), Qt::Key_F7},
     };
     for (const auto& [item, key] : shortcuts) EXPECT_EQ(item->shortcut(), key) << item->objectName().toStdString();
     EXPECT_EQ(checkedOptions(), QStringList({"mocEasy", "mocc5", "mopColors"}));
-    EXPECT_TRUE(form_->russianItem->isChecked());
-    EXPECT_FALSE(form_->englishItem->isChecked());
-    EXPECT_FALSE(form_->indexItem->isEnabled());
+    EXPECT_TRUE(item("molRus")->isChecked());
+    EXPECT_FALSE(item("molEng")->isChecked());
+    EXPECT_FALSE(item("mhIndex")->isEnabled());
 }
 
 TEST_F(Menus, ColourCommandsMoveTheirMarksAndSetTheCount)
@@ -86,14 +82,14 @@ TEST_F(Menus, ColourCommandsMoveTheirMarksAndSetTheCount)
         int colourCount;
     };
     const Row rows[] = {
-        {form_->easyItem, {"mocEasy", "mocc5", "mopColors"}, 5},  // the checked item: nothing changes
-        {form_->customColourItems[0], {"mocc3", "mopColors"}, 3},
-        {form_->customColourItems[0], {"mocc3", "mopColors"}, 3},  // 3 again re-applies the same marks
-        {form_->customColourItems[1], {"mocc4", "mopColors"}, 4},
-        {form_->hardItem, {"mocHard", "mocc7", "mopColors"}, 7},
-        {form_->customColourItems[3], {"mocNorm", "mocc6", "mopColors"}, 6},  // the custom 6 runs the Norm command
-        {form_->easyItem, {"mocEasy", "mocc5", "mopColors"}, 5},
-        {form_->customColourItems[2], {"mocEasy", "mocc5", "mopColors"}, 5},
+        {item("mocEasy"), {"mocEasy", "mocc5", "mopColors"}, 5},  // the checked item: nothing changes
+        {item("mocc3"), {"mocc3", "mopColors"}, 3},
+        {item("mocc3"), {"mocc3", "mopColors"}, 3},  // 3 again re-applies the same marks
+        {item("mocc4"), {"mocc4", "mopColors"}, 4},
+        {item("mocHard"), {"mocHard", "mocc7", "mopColors"}, 7},
+        {item("mocc6"), {"mocNorm", "mocc6", "mopColors"}, 6},  // the custom 6 runs the Norm command
+        {item("mocEasy"), {"mocEasy", "mocc5", "mopColors"}, 5},
+        {item("mocc5"), {"mocEasy", "mocc5", "mopColors"}, 5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item->objectName().toStdString());
@@ -105,53 +101,57 @@ TEST_F(Menus, ColourCommandsMoveTheirMarksAndSetTheCount)
 
 TEST_F(Menus, PictureCommandsKeepOneMarkAndTheStoredMode)
 {
+    const std::array<QAction*, 10> pictureItems{item("mopNone"),   item("mopColors"), item("mopArrow"), item("mopRomb"),
+                                                item("mopHeart"),  item("mopCross"),  item("mopVini"),  item("mopBall"),
+                                                item("mopZvezda"), item("mopTreug")};
     for (int mode : {2, 1, 10, 10, 4, 2}) {
-        form_->pictureItems[static_cast<std::size_t>(mode - 1)]->trigger();
+        QAction* chosen = pictureItems[static_cast<std::size_t>(mode - 1)];
+        chosen->trigger();
         int marks = 0;
-        for (QAction* item : form_->pictureItems) marks += item->isChecked();
+        for (QAction* picture : pictureItems) marks += picture->isChecked();
         EXPECT_EQ(marks, 1);
-        EXPECT_TRUE(form_->pictureItems[static_cast<std::size_t>(mode - 1)]->isChecked());
-        EXPECT_EQ(form_->pictureMode(), mode);
+        EXPECT_TRUE(chosen->isChecked());
+        EXPECT_EQ(form_->choices().pictureMode, mode);
     }
 }
 
 TEST_F(Menus, OpeningMenusEnablesByWhetherAGameRuns)
 {
-    emit form_->gameMenu->aboutToShow();
-    EXPECT_FALSE(form_->pauseItem->isEnabled());
-    emit form_->optionsMenu->aboutToShow();
-    EXPECT_TRUE(form_->coloursMenu->menuAction()->isEnabled());
+    emit menu("mGame")->aboutToShow();
+    EXPECT_FALSE(item("mgPause")->isEnabled());
+    emit menu("mOptions")->aboutToShow();
+    EXPECT_TRUE(menu("moColors")->menuAction()->isEnabled());
 
     bool pauseDuring = false, colorsDuring = true, pictureDuring = false, labelDuring = false;
     duringAGame([&] {
-        emit form_->gameMenu->aboutToShow();
-        emit form_->optionsMenu->aboutToShow();
-        pauseDuring = form_->pauseItem->isEnabled();
-        labelDuring = form_->pauseLabel->isEnabled();
-        colorsDuring = form_->coloursMenu->menuAction()->isEnabled();
-        pictureDuring = form_->pictureMenu->menuAction()->isEnabled() && form_->languageMenu->menuAction()->isEnabled();
+        emit menu("mGame")->aboutToShow();
+        emit menu("mOptions")->aboutToShow();
+        pauseDuring = item("mgPause")->isEnabled();
+        labelDuring = control<ui::LabelButton>("Label2")->isEnabled();
+        colorsDuring = menu("moColors")->menuAction()->isEnabled();
+        pictureDuring = menu("moPict")->menuAction()->isEnabled() && menu("moLanguage")->menuAction()->isEnabled();
     });
     EXPECT_TRUE(pauseDuring);
     EXPECT_TRUE(labelDuring);
     EXPECT_FALSE(colorsDuring);
     EXPECT_TRUE(pictureDuring);
     // After the game: Pause is off again, Colours stays off until Options is opened again.
-    EXPECT_FALSE(form_->pauseItem->isEnabled());
-    EXPECT_FALSE(form_->coloursMenu->menuAction()->isEnabled());
-    emit form_->optionsMenu->aboutToShow();
-    EXPECT_TRUE(form_->coloursMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(item("mgPause")->isEnabled());
+    EXPECT_FALSE(menu("moColors")->menuAction()->isEnabled());
+    emit menu("mOptions")->aboutToShow();
+    EXPECT_TRUE(menu("moColors")->menuAction()->isEnabled());
 }
 
 TEST_F(Menus, RecordsShowsTheRussianNoticeWithABlankTitleInBothLanguages)
 {
-    for (QAction* language : {form_->russianItem, form_->englishItem}) {
+    for (QAction* language : {item("molRus"), item("molEng")}) {
         language->trigger();
         QString text, title = "unset";
         answerNextBox([&](QWidget* box) {
             text = boxText(box);
             title = box->windowTitle();
         });
-        form_->recordsItem->trigger();
+        item("mgTabRec")->trigger();
         EXPECT_EQ(text, "Эта функция ещё разрабатывается! Обратитесь к автору.");
         EXPECT_EQ(title, " ");  // an empty one would show the program's name
     }
@@ -159,65 +159,65 @@ TEST_F(Menus, RecordsShowsTheRussianNoticeWithABlankTitleInBothLanguages)
 
 TEST_F(Menus, SwitchLanguagesAndBack)
 {
-    form_->russianItem->trigger();  // the checked language: not even the designed captions change
-    EXPECT_EQ(form_->exitItem->text(), "&Выход");
-    EXPECT_EQ(form_->indexItem->text(), "&Индекс...");
+    item("molRus")->trigger();  // the checked language: not even the designed captions change
+    EXPECT_EQ(item("mgExit")->text(), "&Выход");
+    EXPECT_EQ(item("mhIndex")->text(), "&Индекс...");
 
-    form_->englishItem->trigger();
-    EXPECT_EQ(form_->gameMenu->title(), "&Game");
-    EXPECT_EQ(form_->optionsMenu->title(), "&Options");
-    EXPECT_EQ(form_->helpMenu->title(), "&Help");
-    EXPECT_EQ(form_->startItem->text(), "&Start");
-    EXPECT_EQ(form_->startLabel->text(), "Start");
-    EXPECT_EQ(form_->pauseLabel->text(), "Pause");
-    EXPECT_EQ(form_->scoreCaption->text(), "Score:");
-    EXPECT_EQ(form_->speedCaption->text(), "Speed:");
-    EXPECT_EQ(form_->exitItem->text(), "E&xit");
-    EXPECT_EQ(entries(form_->pictureMenu).at(2), "to &Colors");
-    EXPECT_EQ(form_->speedLabel->geometry(), QRect(248, 96, 89, 25));
-    EXPECT_FALSE(form_->speedLabel->isVisibleTo(form_.get()));
-    EXPECT_EQ(form_->language(), core::Language::English);
-    EXPECT_TRUE(form_->englishItem->isChecked());
-    EXPECT_FALSE(form_->russianItem->isChecked());
-    EXPECT_EQ(entries(form_->customColoursMenu), QStringList({"&3", "&4", "&5", "&6", "&7"}));
+    item("molEng")->trigger();
+    EXPECT_EQ(menu("mGame")->title(), "&Game");
+    EXPECT_EQ(menu("mOptions")->title(), "&Options");
+    EXPECT_EQ(menu("mHelp")->title(), "&Help");
+    EXPECT_EQ(item("mgStart")->text(), "&Start");
+    EXPECT_EQ(control<ui::LabelButton>("Label1")->text(), "Start");
+    EXPECT_EQ(control<ui::LabelButton>("Label2")->text(), "Pause");
+    EXPECT_EQ(control("Label3")->text(), "Score:");
+    EXPECT_EQ(control("Label5")->text(), "Speed:");
+    EXPECT_EQ(item("mgExit")->text(), "E&xit");
+    EXPECT_EQ(entries(menu("moPict")).at(2), "to &Colors");
+    EXPECT_EQ(control("Speed")->geometry(), QRect(248, 96, 89, 25));
+    EXPECT_FALSE(control("Speed")->isVisibleTo(form_.get()));
+    EXPECT_EQ(form_->choices().language, core::Language::English);
+    EXPECT_TRUE(item("molEng")->isChecked());
+    EXPECT_FALSE(item("molRus")->isChecked());
+    EXPECT_EQ(entries(menu("mocc")), QStringList({"&3", "&4", "&5", "&6", "&7"}));
 
-    form_->russianItem->trigger();
-    EXPECT_EQ(form_->exitItem->text(), "&Всем пока!");
-    EXPECT_EQ(form_->indexItem->text(), "&Индекс");
-    EXPECT_EQ(form_->scoreCaption->text(), "Очки:");
-    EXPECT_EQ(form_->speedLabel->geometry(), QRect(272, 96, 65, 25));
-    EXPECT_EQ(form_->language(), core::Language::Russian);
+    item("molRus")->trigger();
+    EXPECT_EQ(item("mgExit")->text(), "&Всем пока!");
+    EXPECT_EQ(item("mhIndex")->text(), "&Индекс");
+    EXPECT_EQ(control("Label3")->text(), "Очки:");
+    EXPECT_EQ(control("Speed")->geometry(), QRect(272, 96, 65, 25));
+    EXPECT_EQ(form_->choices().language, core::Language::Russian);
     EXPECT_EQ(form_->windowTitle(), "Stakari");
 }
 
 TEST_F(Menus, SwitchingDuringAGameShowsTheStopTextUntilTheGameEnds)
 {
-    QString item, label, pauseText;
+    QString startText, label, pauseText;
     duringAGame([&] {
-        form_->englishItem->trigger();
-        item = form_->startItem->text();
-        label = form_->startLabel->text();
+        item("molEng")->trigger();
+        startText = item("mgStart")->text();
+        label = control<ui::LabelButton>("Label1")->text();
         answerNextBox([&](QWidget* box) { pauseText = boxText(box); });
-        form_->pauseItem->trigger();
+        item("mgPause")->trigger();
     });
-    EXPECT_EQ(item, "&Stop");
+    EXPECT_EQ(startText, "&Stop");
     EXPECT_EQ(label, "Stop");
     EXPECT_EQ(pauseText, "         Pause ! ");
-    EXPECT_EQ(form_->startItem->text(), "&Start");
-    EXPECT_EQ(form_->startLabel->text(), "Start");
+    EXPECT_EQ(item("mgStart")->text(), "&Start");
+    EXPECT_EQ(control<ui::LabelButton>("Label1")->text(), "Start");
 }
 
 TEST_F(Menus, AboutWindowCaptionFollowsTheLanguage)
 {
     for (auto [language, caption] :
-         {std::pair{form_->russianItem, "О программе..."}, std::pair{form_->englishItem, "About..."}}) {
+         {std::pair{item("molRus"), "О программе..."}, std::pair{item("molEng"), "About..."}}) {
         language->trigger();
         QString title, text;
         answerNextBox([&](QWidget* box) {
             title = box->windowTitle();
             text = box->findChild<QLabel*>("abtext")->text();
         });
-        form_->aboutItem->trigger();
+        item("mhAbout")->trigger();
         EXPECT_EQ(title, caption);
         EXPECT_EQ(text, ui::AboutWindow::textBlockContent());
     }
@@ -235,7 +235,7 @@ TEST_F(Menus, AboutShowsTheWholeContactLinesInsideTheWindow)
             EXPECT_LE(line->geometry().right(), box->width() - 8);
         }
     });
-    form_->aboutItem->trigger();
+    item("mhAbout")->trigger();
 }
 
 TEST_F(Menus, AboutReopensWhereLeftAfterOkAndCentredAfterClosing)
@@ -246,21 +246,21 @@ TEST_F(Menus, AboutReopensWhereLeftAfterOkAndCentredAfterClosing)
         box->move(opened + QPoint(40, 30));
         box->findChild<QPushButton*>("butOK")->click();
     });
-    form_->aboutItem->trigger();
+    item("mhAbout")->trigger();
     answerNextBox([&](QWidget* box) {
         reopened = box->pos();
         box->close();  // the close box unloads it
     });
-    form_->aboutItem->trigger();
+    item("mhAbout")->trigger();
     answerNextBox([&](QWidget* box) { afterClose = box->pos(); });
-    form_->aboutItem->trigger();
+    item("mhAbout")->trigger();
     EXPECT_EQ(reopened, opened + QPoint(40, 30));
     EXPECT_EQ(afterClose, opened);
 }
 
 TEST_F(Menus, IndexDoesNothing)
 {
-    form_->indexItem->trigger();  // disabled: Qt ignores it
+    item("mhIndex")->trigger();  // disabled: Qt ignores it
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ended_, 0);
 }

@@ -32,7 +32,7 @@ protected:
     // The playfield as the window's backing store holds it.
     QImage onScreen() const
     {
-        const ui::Playfield& field = *form_->playfield;
+        const ui::Playfield& field = *&form_->playfield();
         const qreal ratio = field.devicePixelRatioF();
         const QRect place(field.mapTo(form_.get(), QPoint(0, 0)) * ratio, field.size() * ratio);
         return form_->screen()->grabWindow(form_->winId()).toImage().copy(place).convertToFormat(QImage::Format_RGB32);
@@ -41,7 +41,7 @@ protected:
     void expectScreenAsFullRedraw(const char* after)
     {
         const QImage redrawn = onScreen();
-        form_->playfield->repaint();
+        form_->playfield().repaint();
         EXPECT_EQ(redrawn, onScreen()) << "stale pixels after " << after;
     }
 
@@ -82,7 +82,7 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
     step("a block shrinking", [&] { form_->drawing().setBlockRect("lbl4", {50, 5550, 400, 400}); });
     step("a block removed", [&] { form_->drawing().removeBlock("lbl4"); });
     step("a new picture mode on a new block", [&] {
-        form_->pictureCommand(core::kPictureNone);
+        choosePicture(core::kPictureNone);
         form_->drawing().addBlock("lbl5", 2500, 5500, 13);
     });
     step("nothing", [] {});

@@ -62,36 +62,36 @@ TEST_F(StoredSettings, LoadThroughTheWindowsCommands)
         write(row.file);
         reopen();
         EXPECT_EQ(form_->game().colourCount(), row.colourCount);
-        EXPECT_EQ(form_->pictureMode(), row.pictureMode);
-        EXPECT_EQ(form_->language(), row.language);
+        EXPECT_EQ(form_->choices().pictureMode, row.pictureMode);
+        EXPECT_EQ(form_->choices().language, row.language);
         EXPECT_EQ(checkedItems(), row.checked);
-        EXPECT_EQ(form_->gameMenu->title(), row.language == English ? "&Game" : "&Игра");
+        EXPECT_EQ(menu("mGame")->title(), row.language == English ? "&Game" : "&Игра");
     }
 }
 
 TEST_F(StoredSettings, EnglishChosenThenExitComesUpInEnglish)
 {
-    form_->englishItem->trigger();
-    form_->customColourItems[1]->trigger();
-    form_->pictureItems[8]->trigger();
-    form_->exitItem->trigger();
+    item("molEng")->trigger();
+    item("mocc4")->trigger();
+    item("mopZvezda")->trigger();
+    item("mgExit")->trigger();
     EXPECT_EQ(ended_, 1);
     const std::string saved = read();
     EXPECT_EQ(saved.rfind("[Settings]\nColors=4\nPicture=9\nLang=30\n[Records Table 3]\n1=Ubo,150000\n", 0), 0u);
 
     reopen();
-    EXPECT_EQ(form_->startLabel->text(), "Start");
-    EXPECT_EQ(form_->exitItem->text(), "E&xit");
+    EXPECT_EQ(control<ui::LabelButton>("Label1")->text(), "Start");
+    EXPECT_EQ(item("mgExit")->text(), "E&xit");
     EXPECT_EQ(form_->game().colourCount(), 4);
-    EXPECT_TRUE(form_->pictureItems[8]->isChecked());
+    EXPECT_TRUE(item("mopZvezda")->isChecked());
 }
 
 TEST_F(StoredSettings, AStoredRussianLeavesTheDesignedCaptions)
 {
     write("[Settings]\nLang=0\n");
     reopen();
-    EXPECT_EQ(form_->exitItem->text(), "&Выход");
-    EXPECT_EQ(form_->indexItem->text(), "&Индекс...");
+    EXPECT_EQ(item("mgExit")->text(), "&Выход");
+    EXPECT_EQ(item("mhIndex")->text(), "&Индекс...");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // fast fake clock, a settings file in a private folder, and a way to answer
 // the modal boxes a command opens.
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -13,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/label_button.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_time.hpp"
 
@@ -60,6 +64,25 @@ protected:
     std::filesystem::path iniPath() const { return dir_.path() / "Stakari.ini"; }
     // A new window, as at program start, reading the settings file.
     void reopen();
+
+    // The window's controls, menus and menu items, found by their object
+    // names as the end-to-end tests and a player's tools find them.
+    template <typename Control = QLabel>
+    Control* control(const char* name) const
+    {
+        auto* found = form_->findChild<Control*>(QString::fromLatin1(name));
+        if (!found) ADD_FAILURE() << "the window has no " << name;
+        return found;
+    }
+    QMenu* menu(const char* name) const { return control<QMenu>(name); }
+    QAction* item(const char* name) const { return control<QAction>(name); }
+    // Chooses a picture mode, as its Picture item does.
+    void choosePicture(int mode)
+    {
+        core::Choices chosen = form_->choices();
+        chosen.pictureMode = mode;
+        form_->apply(chosen);
+    }
 
     TempDir dir_;
     FastPump pump_;

@@ -51,13 +51,15 @@ TEST_F(MainWindow, LaysOutEveryControlAtItsDesignedPlace)
             EXPECT_EQ(frame->frameShape() == QFrame::Box, row.border);
         }
     }
+    const QList<QLabel*> previewCells = form_->findChildren<QLabel*>(QStringLiteral("pre"));
+    ASSERT_EQ(previewCells.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(form_->previewCells[i]->geometry(), QRect(216, 8 + 16 * i, 17, 17));
-        EXPECT_EQ(form_->previewCells[i]->palette().color(QPalette::Window), QColor(Qt::black));
+        EXPECT_EQ(previewCells[i]->geometry(), QRect(216, 8 + 16 * i, 17, 17));
+        EXPECT_EQ(previewCells[i]->palette().color(QPalette::Window), QColor(Qt::black));
     }
-    EXPECT_EQ(form_->scoreCaption->pos(), QPoint(208, 72));
-    EXPECT_EQ(form_->speedCaption->pos(), QPoint(208, 104));
-    EXPECT_FALSE(form_->speedCaption->isVisibleTo(form_.get()));
+    EXPECT_EQ(control("Label3")->pos(), QPoint(208, 72));
+    EXPECT_EQ(control("Label5")->pos(), QPoint(208, 104));
+    EXPECT_FALSE(control("Label5")->isVisibleTo(form_.get()));
     EXPECT_EQ(form_->centralWidget()->size(), QSize(338, 401));
     EXPECT_EQ(form_->windowTitle(), "Stakari");
     EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
@@ -67,20 +69,20 @@ TEST_F(MainWindow, LaysOutEveryControlAtItsDesignedPlace)
 
 TEST_F(MainWindow, StartsIdleWithTheDesignedTextsAndColours)
 {
-    EXPECT_EQ(form_->startLabel->text(), "Старт");
-    EXPECT_EQ(form_->pauseLabel->text(), "Пауза");
-    EXPECT_FALSE(form_->pauseLabel->isEnabled());
-    EXPECT_EQ(form_->scoreLabel->text(), "000000");
-    EXPECT_EQ(form_->scoreCaption->text(), "Очки:");
-    EXPECT_EQ(textColor(form_->startLabel), QColor(0, 0, 255));
-    EXPECT_EQ(textColor(form_->pauseLabel), QColor(255, 0, 255));
-    EXPECT_EQ(textColor(form_->scoreLabel), QColor(0, 192, 0));
-    EXPECT_EQ(textColor(form_->scoreCaption), QColor(0, 192, 0));
-    EXPECT_EQ(textColor(form_->speedLabel), QColor(192, 0, 0));
-    EXPECT_TRUE(form_->startLabel->font().bold());
-    EXPECT_EQ(form_->startLabel->font().pixelSize(), 16);
-    EXPECT_EQ(form_->scoreCaption->font().pixelSize(), 11);
-    EXPECT_TRUE(form_->playfield->sprites().empty());
+    EXPECT_EQ(control<ui::LabelButton>("Label1")->text(), "Старт");
+    EXPECT_EQ(control<ui::LabelButton>("Label2")->text(), "Пауза");
+    EXPECT_FALSE(control<ui::LabelButton>("Label2")->isEnabled());
+    EXPECT_EQ(control<ui::ScoreLabel>("MyPoint")->text(), "000000");
+    EXPECT_EQ(control("Label3")->text(), "Очки:");
+    EXPECT_EQ(textColor(control<ui::LabelButton>("Label1")), QColor(0, 0, 255));
+    EXPECT_EQ(textColor(control<ui::LabelButton>("Label2")), QColor(255, 0, 255));
+    EXPECT_EQ(textColor(control<ui::ScoreLabel>("MyPoint")), QColor(0, 192, 0));
+    EXPECT_EQ(textColor(control("Label3")), QColor(0, 192, 0));
+    EXPECT_EQ(textColor(control("Speed")), QColor(192, 0, 0));
+    EXPECT_TRUE(control<ui::LabelButton>("Label1")->font().bold());
+    EXPECT_EQ(control<ui::LabelButton>("Label1")->font().pixelSize(), 16);
+    EXPECT_EQ(control("Label3")->font().pixelSize(), 11);
+    EXPECT_TRUE(form_->playfield().sprites().empty());
 }
 
 struct StyleRow {
@@ -97,9 +99,9 @@ TEST_F(MainWindow, StylesNewBlocksByTheCheckedPictureMode)
     };
     for (const StyleRow& row : rows) {
         SCOPED_TRACE(row.mode);
-        form_->pictureCommand(row.mode);
+        choosePicture(row.mode);
         const core::SpriteRef ref = form_->drawing().addBlock("lbl" + std::to_string(row.mode), 1000, 500, 12);
-        const ui::Sprite& sprite = *form_->playfield->find(ref);
+        const ui::Sprite& sprite = *form_->playfield().find(ref);
         EXPECT_EQ(sprite.color, QColor(255, 0, 0));
         EXPECT_EQ(sprite.border, row.border);
         EXPECT_EQ(sprite.rect, (core::Rect{1000, 500, 500, 500}));
@@ -118,7 +120,7 @@ TEST_F(MainWindow, GivesEachColourItsOwnSymbolInColoursMode)
     for (const auto& [code, picture] : rows) {
         SCOPED_TRACE(code);
         const ui::Sprite& sprite =
-            *form_->playfield->find(form_->drawing().addBlock("lbl" + std::to_string(code), 0, 0, code));
+            *form_->playfield().find(form_->drawing().addBlock("lbl" + std::to_string(code), 0, 0, code));
         EXPECT_TRUE(shows(sprite, picture));
         EXPECT_FALSE(sprite.border);
         const core::Rgb rgb = core::rgbOf(code);
@@ -130,24 +132,24 @@ TEST_F(MainWindow, RepaintCarriesSymbolsOnlyInColoursMode)
 {
     const core::SpriteRef colours = form_->drawing().addBlock("lbl1", 0, 0, 9);
     form_->drawing().paintBlock(colours, 10);
-    EXPECT_TRUE(shows(*form_->playfield->find(colours), "romb"));
+    EXPECT_TRUE(shows(*form_->playfield().find(colours), "romb"));
 
-    form_->pictureCommand(8);
+    choosePicture(8);
     const core::SpriteRef ball = form_->drawing().addBlock("lbl2", 0, 0, 9);
     form_->drawing().paintBlock(ball, 13);
-    EXPECT_TRUE(shows(*form_->playfield->find(ball), "ball"));
-    EXPECT_EQ(form_->playfield->find(ball)->color, QColor(255, 0, 255));
+    EXPECT_TRUE(shows(*form_->playfield().find(ball), "ball"));
+    EXPECT_EQ(form_->playfield().find(ball)->color, QColor(255, 0, 255));
 
-    form_->pictureCommand(1);
+    choosePicture(1);
     const core::SpriteRef bordered = form_->drawing().addBlock("lbl3", 0, 0, 9);
     form_->drawing().paintBlock(bordered, 11);
-    EXPECT_EQ(form_->playfield->find(bordered)->picture, nullptr);
+    EXPECT_EQ(form_->playfield().find(bordered)->picture, nullptr);
 
     // A piece made in None mode takes its colours' symbols once Colours is chosen, and keeps its border.
-    form_->pictureCommand(2);
+    choosePicture(2);
     form_->drawing().paintBlock(bordered, 14);
-    EXPECT_TRUE(shows(*form_->playfield->find(bordered), "ball"));
-    EXPECT_TRUE(form_->playfield->find(bordered)->border);
+    EXPECT_TRUE(shows(*form_->playfield().find(bordered), "ball"));
+    EXPECT_TRUE(form_->playfield().find(bordered)->border);
 }
 
 TEST_F(MainWindow, MovesFindsAndRemovesSpritesByName)
@@ -156,20 +158,20 @@ TEST_F(MainWindow, MovesFindsAndRemovesSpritesByName)
     form_->drawing().setBlockRect("lbl7", {25, 75, 450, 450});
     EXPECT_EQ(form_->drawing().blockRect("lbl7"), (core::Rect{25, 75, 450, 450}));
     form_->drawing().removeBlock("lbl7");
-    EXPECT_EQ(form_->playfield->find(QStringLiteral("lbl7")), nullptr);
+    EXPECT_EQ(form_->playfield().find(QStringLiteral("lbl7")), nullptr);
     form_->drawing().clearBlocks();  // nothing left to remove: does nothing
-    EXPECT_TRUE(form_->playfield->sprites().empty());
+    EXPECT_TRUE(form_->playfield().sprites().empty());
 }
 
 // ---- rendered pixels --------------------------------------------------------
 
 TEST_F(MainWindow, DrawsBlocksCrispWithTheDitheredSymbolUnscaled)
 {
-    const QImage empty = form_->playfield->grab().toImage();
+    const QImage empty = form_->playfield().grab().toImage();
     form_->drawing().addBlock("lbl1", 1000, 500, 10);  // green, the diamond
-    form_->pictureCommand(1);
+    choosePicture(1);
     form_->drawing().addBlock("lbl2", 0, 5500, 12);  // red, bordered
-    const QImage field = form_->playfield->grab().toImage();
+    const QImage field = form_->playfield().grab().toImage();
     const QImage diamond = symbol("romb");
 
     // The 33 x 33 pixel cell at (67, 33): symbol pixels black, all others the block's own green.
@@ -192,7 +194,7 @@ TEST_F(MainWindow, DrawsBlocksCrispWithTheDitheredSymbolUnscaled)
 
 TEST_F(MainWindow, ShowsTheStarfieldBehindTheWell)
 {
-    const QImage field = form_->playfield->grab().toImage();
+    const QImage field = form_->playfield().grab().toImage();
     const QImage starfield(QStringLiteral(":/starfield.png"));
     ASSERT_EQ(starfield.size(), QSize(202, 397));
     EXPECT_EQ(field.pixelColor(150, 40), starfield.pixelColor(150, 40));
@@ -236,15 +238,15 @@ TEST_F(MainWindow, PlaysAGameToItsEndFromTheStartLabel)
     answerNextBox([&](QWidget* box) {
         overText = boxText(box);
         pieces = form_->game().spritesNamed() / 3;
-        labelDuringBox = form_->startLabel->text();
+        labelDuringBox = control<ui::LabelButton>("Label1")->text();
         EXPECT_EQ(box->windowTitle(), "Stakari");
     });
     QMetaObject::invokeMethod(
         form_.get(), [this] { form_->startCommand(); }, Qt::DirectConnection);
     EXPECT_EQ(overText, "Вот и приплыли!");
     EXPECT_EQ(labelDuringBox, "Стоп");
-    EXPECT_EQ(form_->startLabel->text(), "Старт");
-    EXPECT_FALSE(form_->pauseLabel->isEnabled());
+    EXPECT_EQ(control<ui::LabelButton>("Label1")->text(), "Старт");
+    EXPECT_FALSE(control<ui::LabelButton>("Label2")->isEnabled());
     EXPECT_FALSE(form_->game().isRunning());
     EXPECT_GE(pieces, 5);  // four fill the entry column, a fifth finds no room
 }
@@ -255,12 +257,12 @@ TEST_F(MainWindow, NextGameClearsTheOldSpritesAndNamesGoOnCounting)
     form_->startCommand();
     const auto afterFirst = static_cast<int>(form_->game().spritesNamed());
     ASSERT_GT(afterFirst, 0);
-    ASSERT_FALSE(form_->playfield->sprites().empty());  // the last game stays displayed
+    ASSERT_FALSE(form_->playfield().sprites().empty());  // the last game stays displayed
 
     std::vector<QString> firstNames;
     pump_.onPump = [&](int) {
         if (firstNames.empty())
-            for (const ui::Sprite& s : form_->playfield->sprites()) firstNames.push_back(s.name);
+            for (const ui::Sprite& s : form_->playfield().sprites()) firstNames.push_back(s.name);
     };
     answerNextBox();
     form_->startCommand();
@@ -271,9 +273,9 @@ TEST_F(MainWindow, NextGameClearsTheOldSpritesAndNamesGoOnCounting)
 
 TEST_F(MainWindow, EscapeEndsTheProgramWithoutSaving)
 {
-    form_->playfield->setFocus();
+    form_->playfield().setFocus();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(form_->playfield, &escape);
+    QApplication::sendEvent(&form_->playfield(), &escape);
     EXPECT_EQ(ended_, 1);
     EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }
