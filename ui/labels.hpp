@@ -17,7 +17,7 @@ Label* makeLabel(QWidget* parent, const char* name, QRect twips, const QString& 
 {
     auto* label = new Label(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(pixelRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setGeometry(pixelRect(twips));
     return label;
 }
 

@@ -138,8 +138,8 @@ core::Choices with(core::Choices choices, const MenuRow& row)
 constexpr QSize kClientTwips(5070, 6015);
 constexpr double kLabelPoints = 12;
 constexpr double kCaptionPoints = 8.25;
-const QRect kRussianSpeedTwips(4080, 1440, 975, 375);
-const QRect kEnglishSpeedTwips(3720, 1440, 1335, 375);  // "Speed:" is shorter than "Скорость:"
+constexpr QRect kRussianSpeedTwips(4080, 1440, 975, 375);
+constexpr QRect kEnglishSpeedTwips(3720, 1440, 1335, 375);  // "Speed:" is shorter than "Скорость:"
 
 // The window starts with the Russian texts of the table.
 QString russian(core::TextId id) { return tableText(id, core::Language::Russian); }
@@ -324,8 +324,7 @@ void MainWindow::relabel()
     relabelCaption(scoreCaption_, caption(core::kTextScore));
     relabelCaption(speedCaption_, caption(core::kTextSpeed));
     const bool russianText = choices_.language == core::Language::Russian;
-    const QRect speed = russianText ? kRussianSpeedTwips : kEnglishSpeedTwips;
-    speedLabel_->setGeometry(pixelRect(speed.x(), speed.y(), speed.width(), speed.height()));
+    speedLabel_->setGeometry(pixelRect(russianText ? kRussianSpeedTwips : kEnglishSpeedTwips));
     playfield_->setAccessibleName(caption(core::kTextPlayfieldName));
     previewFrame_->setAccessibleName(caption(core::kTextPreviewName));
     scoreLabel_->setAccessibleName(caption(core::kTextScoreName));

@@ -20,6 +20,7 @@ inline QRect pixelRect(int left, int top, int width, int height)
 {
     return {qRound(toPixels(left)), qRound(toPixels(top)), qRound(toPixels(width)), qRound(toPixels(height))};
 }
+inline QRect pixelRect(const QRect& twips) { return pixelRect(twips.x(), twips.y(), twips.width(), twips.height()); }
 
 inline QRectF toPixels(const core::Rect& r)
 {
