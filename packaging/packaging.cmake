@@ -1,5 +1,6 @@
 # Desktop integration and the Debian package.
-# The icons in icons/ are made from the program icon by make_icons.py.
+# The icons in icons/ are made by make_icons.py: the program icon, and the
+# small sizes drawn for their size.
 
 set(STAKARI_APP_ID io.github.stakari.Stakari)
 set(STAKARI_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -8,7 +9,7 @@ install(FILES ${STAKARI_PACKAGING_DIR}/${STAKARI_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${STAKARI_PACKAGING_DIR}/${STAKARI_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size 48 64 128)
+foreach(size 16 22 24 32 48 64 128)
   install(FILES ${STAKARI_PACKAGING_DIR}/icons/${STAKARI_APP_ID}-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${STAKARI_APP_ID}.png)

@@ -198,7 +198,7 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
     drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield_, previewCells_, scoreLabel_, speedLabel_},
                                            pictures_, choices_, [this](bool running) { showRunning(running); });
     game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
-    setWindowIcon(programIcon(pictures_.icon.toImage()));
+    setWindowIcon(programIcon());
     random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
     apply(settings::loadSettings(iniPath_));
     // Lay the window out at its fixed size before it is centred.

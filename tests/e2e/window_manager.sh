@@ -57,7 +57,7 @@ class=$(xprop -id "$MAIN_WID" -notype WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
 [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")" ] ||
     fail "the window's class '$class' is not the desktop entry's StartupWMClass"
 icons=$(xprop -id "$MAIN_WID" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | sort -n | tr '\n' ' ')
-[ "$icons" = "16 24 32 48 64 128 " ] || fail "the window icon's sizes: $icons"
+[ "$icons" = "16 22 24 32 48 64 128 " ] || fail "the window icon's sizes: $icons"
 
 title_text "$MAIN_WID" "$WORK/title.png"
 

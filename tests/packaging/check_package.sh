@@ -39,6 +39,10 @@ grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends names no libqt6widgets6"
 grep -q 'libqt6gui6' <<<"$depends" || fail "Depends names no libqt6gui6"
 grep -q 'libc6' <<<"$depends" || fail "Depends names no libc6"
 
+icon_sizes=(16 22 24 32 48 64 128)
+icon_paths=()
+for size in "${icon_sizes[@]}"; do icon_paths+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
+
 # Exactly these files, and nothing installed by accident.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -49,9 +53,7 @@ expected=$(printf '%s\n' \
     usr/share/lintian/overrides/stakari \
     "usr/share/applications/$app_id.desktop" \
     "usr/share/metainfo/$app_id.metainfo.xml" \
-    "usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-    "usr/share/icons/hicolor/64x64/apps/$app_id.png" \
-    "usr/share/icons/hicolor/128x128/apps/$app_id.png" \
+    "${icon_paths[@]}" \
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
     usr/share/doc/stakari/copyright | sort)
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -64,7 +66,7 @@ fi
 game=$root/usr/games/stakari
 [ -x "$game" ] || fail "usr/games/stakari is not executable"
 file -b "$game" | grep -q '^ELF.*, stripped' || fail "usr/games/stakari is $(file -b "$game")"
-for size in 48 64 128; do
+for size in "${icon_sizes[@]}"; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     [ -f "$icon" ] || continue
     file -b "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
