@@ -12,6 +12,7 @@
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
+#include "ui/face.hpp"
 #include "ui/fonts.hpp"
 #include "ui/label_button.hpp"
 #include "ui/labels.hpp"
@@ -216,6 +217,7 @@ MainWindow::~MainWindow()
 void MainWindow::buildControls()
 {
     auto* client = new ClientArea(this);
+    useDesignedFace(*client);
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setCentralWidget(client);
 
