@@ -1,6 +1,7 @@
 #include "ui/main_window.hpp"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -182,6 +183,14 @@ void relabelCaption(QLabel* caption, const QString& text)
     caption->adjustSize();
 }
 
+// The options of one menu are one exclusive choice, drawn as radio items
+// where the style has them; apply() still sets every mark.
+QActionGroup* choiceIn(QWidget* menu)
+{
+    auto* group = menu->findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    return group ? group : new QActionGroup(menu);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
@@ -285,9 +294,10 @@ QAction* MainWindow::addMenuRow(const MenuRow& row, std::vector<QWidget*>& open)
         action->setObjectName(QLatin1String(row.name));
         action->setShortcut(QKeySequence(row.shortcut));
         action->setCheckable(row.choice != Choice::None);
-        if (row.choice != Choice::None)
+        if (row.choice != Choice::None) {
+            choiceIn(parent)->addAction(action);
             connect(action, &QAction::triggered, this, [this, &row] { apply(with(choices_, row)); });
-        else if (row.command)
+        } else if (row.command)
             connect(action, &QAction::triggered, this, row.command);
         else
             action->setEnabled(false);
