@@ -79,8 +79,8 @@ icons=$(xprop -id "$MAIN_WID" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9
 [ "$icons" = "16 22 24 32 48 64 128 " ] || fail "the window icon's sizes: $icons"
 small_icon=$(dirname "$DESKTOP_ENTRY")/icons/io.github.stakari.Stakari-16.png
 icon16=$(window_icon "$MAIN_WID" 16)
-[ "$(wc -l <<<"$icon16")" -eq 256 ] && [ "$icon16" = "$(png_pixels "$small_icon")" ] ||
-    fail "the window's 16 px icon is not the packaged $small_icon"
+[ "$(wc -l <<<"$icon16")" -eq 256 ] || fail "the window has no 16 px icon"
+[ "$icon16" = "$(png_pixels "$small_icon")" ] || fail "the window's 16 px icon is not the packaged $small_icon"
 
 title_text "$MAIN_WID" "$WORK/title.png"
 

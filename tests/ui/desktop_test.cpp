@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -32,24 +34,21 @@ class Desktop : public WindowTest {};
 std::vector<QRect> colourParts(const QImage& picture)
 {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()));
-    const auto index = [&](QPoint p) { return static_cast<std::size_t>(p.y() * image.width() + p.x()); };
+    std::set<std::pair<int, int>> seen;
     std::vector<QRect> parts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            if (seen[index({x, y})] || qAlpha(image.pixel(x, y)) == 0) continue;
+            if (qAlpha(image.pixel(x, y)) == 0 || !seen.insert({x, y}).second) continue;
             QRect part(x, y, 1, 1);
             std::vector<QPoint> open{{x, y}};
-            seen[index({x, y})] = true;
             while (!open.empty()) {
                 const QPoint p = open.back();
                 open.pop_back();
                 part |= QRect(p, QSize(1, 1));
                 for (const QPoint next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)})
-                    if (image.rect().contains(next) && !seen[index(next)] && image.pixel(next) == image.pixel(p)) {
-                        seen[index(next)] = true;
+                    if (image.rect().contains(next) && image.pixel(next) == image.pixel(p) &&
+                        seen.insert({next.x(), next.y()}).second)
                         open.push_back(next);
-                    }
             }
             parts.push_back(part);
         }
