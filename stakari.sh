@@ -18,7 +18,7 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db
                clang-format clang-tidy shellcheck
                openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi
-               pulseaudio pulseaudio-utils)
+               pulseaudio pulseaudio-utils adwaita-qt6 qt6-gtk-platformtheme)
 test_user=stakari-test
 
 ensure_packages() {

@@ -1,5 +1,6 @@
 #include "ui/about.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/build_info.hpp"
+#include "ui/face.hpp"
 #include "ui/fonts.hpp"
 #include "ui/labels.hpp"
 #include "ui/strings.hpp"
@@ -40,6 +42,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setModal(true);
+    useDesignedFace(*this);
 
     QLabel* portrait = makeLabel(this, "Image1", {120, 120, 1005, 1215});
     portrait->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -76,6 +79,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
 
     auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setObjectName(QStringLiteral("butOK"));
+    // A push button is the desktop's own control, drawn by its style in the
+    // desktop's colours: it keeps them on the designed face.
+    okButton->setPalette(QApplication::palette(okButton));
     okButton->setGeometry(pixelRect(1673, 3360, 1215, 375));
     okButton->setDefault(false);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

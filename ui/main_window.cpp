@@ -1,6 +1,7 @@
 #include "ui/main_window.hpp"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
+#include "ui/face.hpp"
 #include "ui/fonts.hpp"
 #include "ui/label_button.hpp"
 #include "ui/labels.hpp"
@@ -181,6 +183,14 @@ void relabelCaption(QLabel* caption, const QString& text)
     caption->adjustSize();
 }
 
+// The options of one menu are one exclusive choice, drawn as radio items
+// where the style has them; apply() still sets every mark.
+QActionGroup* choiceIn(QWidget* menu)
+{
+    auto* group = menu->findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    return group ? group : new QActionGroup(menu);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget* parent)
@@ -198,7 +208,7 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
     drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield_, previewCells_, scoreLabel_, speedLabel_},
                                            pictures_, choices_, [this](bool running) { showRunning(running); });
     game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
-    setWindowIcon(programIcon(pictures_.icon.toImage()));
+    setWindowIcon(programIcon());
     random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
     apply(settings::loadSettings(iniPath_));
     // Lay the window out at its fixed size before it is centred.
@@ -216,6 +226,7 @@ MainWindow::~MainWindow()
 void MainWindow::buildControls()
 {
     auto* client = new ClientArea(this);
+    useDesignedFace(*client);
     client->setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setCentralWidget(client);
 
@@ -283,9 +294,10 @@ QAction* MainWindow::addMenuRow(const MenuRow& row, std::vector<QWidget*>& open)
         action->setObjectName(QLatin1String(row.name));
         action->setShortcut(QKeySequence(row.shortcut));
         action->setCheckable(row.choice != Choice::None);
-        if (row.choice != Choice::None)
+        if (row.choice != Choice::None) {
+            choiceIn(parent)->addAction(action);
             connect(action, &QAction::triggered, this, [this, &row] { apply(with(choices_, row)); });
-        else if (row.command)
+        } else if (row.command)
             connect(action, &QAction::triggered, this, row.command);
         else
             action->setEnabled(false);

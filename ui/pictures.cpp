@@ -10,8 +10,7 @@ QPixmap load(const char* name) { return QPixmap(QStringLiteral(":/pictures/%1.xp
 }  // namespace
 
 Pictures::Pictures()
-    : icon(load("icon")),
-      arrow(load("arrow")),
+    : arrow(load("arrow")),
       diamond(load("romb")),
       heart(load("heart")),
       club(load("cross")),

@@ -1,5 +1,6 @@
 #pragma once
-// The nine block pictures, loaded once and shared by every sprite.
+// The block pictures, loaded once and shared by every sprite. (The program
+// icon, the ninth picture, is the window icon's 32 px size: window_icon.hpp.)
 
 #include <QPixmap>
 
@@ -11,7 +12,6 @@ namespace ui {
 struct Pictures {
     Pictures();
 
-    QPixmap icon;      // the program icon
     QPixmap arrow;     // empty (Arrow)
     QPixmap diamond;   // diamond
     QPixmap heart;     // heart

@@ -1,19 +1,15 @@
 #pragma once
 // The window icon at the sizes docks, task switchers and title bars ask for.
-// A single 32 px image would be scaled by each of them, blurring the pixel
-// art; these are scaled by whole source pixels, as the packaged icons are.
+// They are the packaged icons (packaging/make_icons.py): the program icon at
+// 32 px, scaled by whole pixels above, and drawn for their size below, where
+// the program icon's small squares would shrink to specks.
 
 #include <QIcon>
-#include <QImage>
 
 namespace ui {
 
-inline constexpr int kWindowIconSizes[] = {16, 24, 32, 48, 64, 128};
+inline constexpr int kWindowIconSizes[] = {16, 22, 24, 32, 48, 64, 128};
 
-// The picture at `size` px square: each target pixel takes the source pixel
-// its top-left corner falls in (nearest neighbour, no smoothing).
-QImage pixelArtScaled(const QImage& art, int size);
-
-QIcon programIcon(const QImage& art);
+QIcon programIcon();
 
 }  // namespace ui

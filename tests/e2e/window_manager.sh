@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game on Xvfb under a window manager (openbox), as on a desktop: the
 # main window and the About window are centred by their outer frame, the
-# window's class and icons are the desktop entry's, the boxes show their
+# window's class and icons are the desktop entry's (the title bar's 16 px one
+# the packaged picture drawn for that size), the boxes show their
 # whole title (the Records notice none), an open menu holds the game, after
 # a box the window manager gives the keys back to the game, and the beep
 # plays on the desktop's sound server.
@@ -13,6 +14,24 @@ SESSION=openbox
 source "$(dirname "$0")/lib.sh"
 
 [ -f "$DESKTOP_ENTRY" ] || fail "the desktop entry '$DESKTOP_ENTRY' is missing"
+
+# window_icon WID SIZE: the pixels of the window's SIZE px icon as the window
+# manager reads them (_NET_WM_ICON: width, height, then ARGB values), one
+# 8-digit hex value each.
+window_icon() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ' |
+        tr ',' '\n' | awk -v size="$2" '
+            BEGIN { state = "width" }
+            state == "width" { width = $1; state = "height"; next }
+            state == "height" { left = width * $1; wanted = width == size; state = left > 0 ? "pixels" : "width"; next }
+            { if (wanted) printf "%08x\n", $1; if (--left == 0) state = "width" }'
+}
+
+# png_pixels FILE: the same for a PNG, fully transparent pixels as 0.
+png_pixels() {
+    convert "$1" -depth 8 rgba:- | od -An -v -tu1 -w4 |
+        awk '{ if ($4 == 0) print "00000000"; else printf "%02x%02x%02x%02x\n", $4, $1, $2, $3 }'
+}
 
 # framed WID: the window manager has put a frame round the window.
 framed() { [ "$(frame_geometry "$1" | cut -d' ' -f4)" -gt "$(client_geometry "$1" | cut -d' ' -f4)" ]; }
@@ -57,7 +76,11 @@ class=$(xprop -id "$MAIN_WID" -notype WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
 [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")" ] ||
     fail "the window's class '$class' is not the desktop entry's StartupWMClass"
 icons=$(xprop -id "$MAIN_WID" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | sort -n | tr '\n' ' ')
-[ "$icons" = "16 24 32 48 64 128 " ] || fail "the window icon's sizes: $icons"
+[ "$icons" = "16 22 24 32 48 64 128 " ] || fail "the window icon's sizes: $icons"
+small_icon=$(dirname "$DESKTOP_ENTRY")/icons/io.github.stakari.Stakari-16.png
+icon16=$(window_icon "$MAIN_WID" 16)
+[ "$(wc -l <<<"$icon16")" -eq 256 ] || fail "the window has no 16 px icon"
+[ "$icon16" = "$(png_pixels "$small_icon")" ] || fail "the window's 16 px icon is not the packaged $small_icon"
 
 title_text "$MAIN_WID" "$WORK/title.png"
 

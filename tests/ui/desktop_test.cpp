@@ -9,9 +9,13 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -25,31 +29,46 @@ namespace {
 
 class Desktop : public WindowTest {};
 
-bool samePixels(const QImage& a, const QImage& b)
+// The parts of a picture, each a run of touching pixels (across and down) of
+// one opaque colour, by the rectangle it fills.
+std::vector<QRect> colourParts(const QImage& picture)
 {
-    if (a.size() != b.size()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAlpha(p) != qAlpha(q) || (qAlpha(p) != 0 && p != q)) return false;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    std::set<std::pair<int, int>> seen;
+    std::vector<QRect> parts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0 || !seen.insert({x, y}).second) continue;
+            QRect part(x, y, 1, 1);
+            std::vector<QPoint> open{{x, y}};
+            while (!open.empty()) {
+                const QPoint p = open.back();
+                open.pop_back();
+                part |= QRect(p, QSize(1, 1));
+                for (const QPoint next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)})
+                    if (image.rect().contains(next) && image.pixel(next) == image.pixel(p) &&
+                        seen.insert({next.x(), next.y()}).second)
+                        open.push_back(next);
+            }
+            parts.push_back(part);
         }
-    return true;
+    return parts;
 }
 
-TEST_F(Desktop, TheWindowIconComesAtEverySizeScaledLikeThePackagedIcons)
+TEST_F(Desktop, TheWindowIconComesAtEverySizeAndIsDrawnInSquaresOfASixthOfItsSideAndMore)
 {
     const QIcon icon = form_->windowIcon();
     for (const int size : ui::kWindowIconSizes) {
         SCOPED_TRACE(size);
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
-    }
-    for (const int size : {48, 64, 128}) {
-        SCOPED_TRACE(size);
-        const QImage packaged(
-            QStringLiteral(STAKARI_SOURCE_DIR "/packaging/icons/io.github.stakari.Stakari-%1.png").arg(size));
-        ASSERT_FALSE(packaged.isNull());
-        EXPECT_TRUE(samePixels(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
-                               packaged.convertToFormat(QImage::Format_ARGB32)));
+        ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+        // Scaled down from the 32 px picture, its little squares would be
+        // specks of one or two pixels at 16 to 24 px.
+        if (size >= 32) continue;
+        const std::vector<QRect> parts = colourParts(icon.pixmap(size).toImage());
+        EXPECT_GE(parts.size(), 4U);
+        for (const QRect& part : parts) {
+            EXPECT_GE(std::min(part.width(), part.height()) * 6, size) << part.x() << "," << part.y();
+        }
     }
 }
 

@@ -2,10 +2,15 @@
 // enabling rules, the two languages and the About window.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
+
+#include <map>
 
 #include "ui/about.hpp"
 #include "ui/label_button.hpp"
@@ -72,6 +77,61 @@ TEST_F(Menus, HoldTheDesignedTreeAtStart)
     EXPECT_TRUE(item("molRus")->isChecked());
     EXPECT_FALSE(item("molEng")->isChecked());
     EXPECT_FALSE(item("mhIndex")->isEnabled());
+}
+
+// What a menu's items are drawn as: each caption with the kind of mark the
+// style is asked to draw beside it when the menu paints.
+std::map<QString, QStyleOptionMenuItem::CheckType> drawnMarks(QMenu* menu)
+{
+    class RecordingStyle final : public QProxyStyle {
+    public:
+        mutable std::map<QString, QStyleOptionMenuItem::CheckType> marks;
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override
+        {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && element == CE_MenuItem && !item->text.isEmpty())
+                marks[item->text.section(QLatin1Char('\t'), 0, 0)] = item->checkType;
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    } style;
+    menu->setStyle(&style);
+    menu->grab();
+    menu->setStyle(nullptr);
+    return style.marks;
+}
+
+TEST_F(Menus, ExclusiveChoicesAreRadioItemsAndNoOtherItemHasAMark)
+{
+    const QStringList groups[] = {
+        {"mocEasy", "mocNorm", "mocHard"},
+        {"mocc3", "mocc4", "mocc5", "mocc6", "mocc7"},
+        {"mopNone", "mopColors", "mopArrow", "mopRomb", "mopHeart", "mopCross", "mopVini", "mopBall", "mopZvezda",
+         "mopTreug"},
+        {"molRus", "molEng"},
+    };
+    QStringList radioItems;
+    for (const QStringList& names : groups) {
+        SCOPED_TRACE(names.join(' ').toStdString());
+        const QActionGroup* group = item(names.front().toLatin1().constData())->actionGroup();
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(group->isExclusive());
+        QStringList members;
+        for (const QAction* member : group->actions()) members << member->objectName();
+        EXPECT_EQ(members, names);
+        radioItems << names;
+    }
+    for (const char* name : {"mGame", "mOptions", "moColors", "mocc", "moPict", "moLanguage", "mHelp"}) {
+        const auto marks = drawnMarks(menu(name));
+        for (const QAction* entry : menu(name)->actions()) {
+            if (entry->isSeparator()) continue;
+            SCOPED_TRACE(entry->text().toStdString());
+            ASSERT_EQ(marks.count(entry->text()), 1U);
+            EXPECT_EQ(marks.at(entry->text()), radioItems.contains(entry->objectName())
+                                                   ? QStyleOptionMenuItem::Exclusive
+                                                   : QStyleOptionMenuItem::NotCheckable);
+        }
+    }
 }
 
 TEST_F(Menus, ColourCommandsMoveTheirMarksAndSetTheCount)
