@@ -21,7 +21,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
 
 # The manual page and the package's changelog go compressed, as Debian has
 # them: gzip -9 without a timestamp, so that every build gives the same bytes.
+# Ninja makes a custom command's output folder, Make does not: make it here.
 set(packaging_build_dir ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${packaging_build_dir})
 foreach(doc stakari.6 changelog.Debian)
   add_custom_command(OUTPUT ${packaging_build_dir}/${doc}.gz
                      COMMAND gzip -9nc ${STAKARI_PACKAGING_DIR}/${doc} > ${packaging_build_dir}/${doc}.gz
