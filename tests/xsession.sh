@@ -12,6 +12,11 @@
 #   xsession_on_exit STATUS   optional (the lib or its script): runs on exit
 #                             first, while the game and X server still run.
 
+# env's options that clear each variable of tests/desktop_env.txt.
+DESKTOP_ENV_UNSET=()
+while read -r name; do DESKTOP_ENV_UNSET+=(-u "$name"); done < <(grep -E '^[A-Z_][A-Z0-9_]*$' \
+    "$(dirname "${BASH_SOURCE[0]}")/desktop_env.txt")
+
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/${WORK_PREFIX:-stakari}.XXXXXX")
 CONFIG_DIR=$WORK/config
 mkdir -p "$WORK/home/.cache" "$CONFIG_DIR" "$WORK/runtime"
@@ -24,8 +29,8 @@ GAME_PID=
 
 # The environment of a program run on the X server with the private folders,
 # as the game would run for a new user: `env "${PRIVATE_ENV[@]}" COMMAND...`.
-# The test run's platform and scale must not leak in.
-PRIVATE_ENV=(-u WinDir -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb
+# The test run's platform and the desktop it was started from must not leak in.
+PRIVATE_ENV=(-u WinDir -u QT_QPA_PLATFORM "${DESKTOP_ENV_UNSET[@]}" QT_QPA_PLATFORM=xcb
     HOME="$WORK/home" XDG_CONFIG_HOME="$CONFIG_DIR" XDG_RUNTIME_DIR="$WORK/runtime"
     XDG_CACHE_HOME="$WORK/home/.cache")
 

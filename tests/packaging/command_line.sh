@@ -14,9 +14,13 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Runs the game with a private home and no display at all but what the
 # arguments ask for and what display_env (VAR=VALUE words) sets.
+# The desktop the test was started from is left out too (tests/desktop_env.txt).
 display_env=()
+desktop_env_unset=()
+while read -r name; do desktop_env_unset+=(-u "$name"); done < <(grep -E '^[A-Z_][A-Z0-9_]*$' \
+    "$(dirname "$0")/../desktop_env.txt")
 run() {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u WinDir HOME="$work/home" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u WinDir "${desktop_env_unset[@]}" HOME="$work/home" \
         XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" "${display_env[@]}" \
         timeout 5 "$game" "$@" >"$work/out" 2>"$work/err"
 }
