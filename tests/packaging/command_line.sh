@@ -7,8 +7,10 @@ set -euo pipefail
 game=$1
 version=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -m 0700 "$work/runtime"
+# Where a Wayland display's socket is looked for: in /tmp, so that its path
+# is short enough for a socket whatever the length of TMPDIR.
+runtime=$(mktemp -d /tmp/stakari-runtime.XXXXXX)
+trap 'rm -rf "$work" "$runtime"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -21,7 +23,7 @@ while read -r name; do desktop_env_unset+=(-u "$name"); done < <(grep -E '^[A-Z_
     "$(dirname "$0")/../desktop_env.txt")
 run() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u WinDir "${desktop_env_unset[@]}" HOME="$work/home" \
-        XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" "${display_env[@]}" \
+        XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$runtime" "${display_env[@]}" \
         timeout 5 "$game" "$@" >"$work/out" 2>"$work/err"
 }
 
