@@ -54,11 +54,18 @@ for turn in $(seq 24); do
     sleep 0.4
 done
 wait_until 10 "a new score announced" scored
-score=$(grep -v -e watching -e '^000000$' "$WORK/announced" | tail -n 1)
+last_announced() { grep -v -e watching -e '^000000$' "$WORK/announced" | tail -n 1; }
+score=$(last_announced)
 [[ $score =~ ^[0-9]{6}$ ]] || fail "announced '$score', not six digits"
-$ATSPI tree >"$WORK/tree"
-grep -qx $'label\tОчки\t[^\t]*\t'"$score"$'\t' "$WORK/tree" ||
-    fail "the score reads $(grep $'^label\tОчки' "$WORK/tree" | cut -f4), last announced $score"
+# The game goes on meanwhile, and a chain scores pass by pass: on a slow
+# machine the score may change again before the tree is read. The score
+# read must then be the next announced one, once its announcement is in.
+read_as_announced() {
+    $ATSPI tree >"$WORK/tree"
+    score=$(grep $'^label\tОчки' "$WORK/tree" | cut -f4)
+    [ "$score" = "$(last_announced)" ]
+}
+wait_until 10 "the score read to be the last announced" read_as_announced
 
 step "Pause pressed through the bus shows the pause box"
 $ATSPI press Пауза &
