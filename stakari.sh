@@ -174,10 +174,14 @@ EOF
     echo "$dir/fonts.conf"
 }
 
+# ... and in a temporary folder whose path is 150 characters long, as a
+# user's may be: the sessions' sockets must not be made in it.
 second_font_e2e() {
-    local config
+    local config tmp=$PWD/build-fonts/tmp
     config=$(second_font_config build-fonts)
-    FONTCONFIG_FILE=$config run_tests build -L e2e
+    while [ ${#tmp} -lt 150 ]; do tmp+=-long; done
+    mkdir -p "$tmp"
+    FONTCONFIG_FILE=$config TMPDIR=$tmp run_tests build -L e2e
 }
 
 # stage NAME COMMAND...: one stage of the test run, which stops at its first
@@ -238,7 +242,7 @@ case "$command" in
         stage "the suite in an ASan+UBSan build" sanitizer_suite
         stage "fuzzing the settings file reader and writer" fuzz_run
         stage "lint: the format check, clang-tidy and shellcheck" tests/lint.sh build
-        stage "the end-to-end tests with a second font set" second_font_e2e
+        stage "the end-to-end tests with a second default font and a long TMPDIR" second_font_e2e
         stage "the suite" run_tests build
         report_stages
         ;;

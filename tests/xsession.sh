@@ -94,7 +94,8 @@ start_sound_server() {
         -L module-null-sink -L module-native-protocol-unix >"$WORK/pulseaudio.log" 2>&1 &
     SOUND_PIDS+=($!)
     wait_until 10 "the sound server" test -S "$RUNTIME_DIR/pulse/native"
-    env "${PRIVATE_ENV[@]}" pactl subscribe >"$WORK/sound.log" 2>&1 &
+    # Untranslated, as sound_played reads it.
+    env "${PRIVATE_ENV[@]}" LC_ALL=C pactl subscribe >"$WORK/sound.log" 2>&1 &
     SOUND_PIDS+=($!)
 }
 sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
