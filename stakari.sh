@@ -7,6 +7,7 @@
 # run started by root itself uses the user stakari-test, because root may
 # write read-only files and the suite checks that the game does not.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")"
 command=${1:-}
 
@@ -18,7 +19,12 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db
                clang-format clang-tidy shellcheck
                openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi
-               pulseaudio pulseaudio-utils adwaita-qt6 qt6-gtk-platformtheme)
+               pulseaudio pulseaudio-utils fontconfig adwaita-qt6 qt6-gtk-platformtheme)
+# The end-to-end tests run again with this font set's sans-serif as the
+# default. It is fetched into a build folder and used through a private
+# fontconfig file, not installed: installed, it would become the default of
+# every program on the machine.
+second_font_package=fonts-noto-core second_font_family="Noto Sans"
 test_user=stakari-test
 
 ensure_packages() {
@@ -34,9 +40,12 @@ ensure_packages() {
         exit 1
     fi
     echo "stakari.sh: installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# Another install may hold dpkg's lock for a while: wait for it.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 
 # The user who builds: the one who called sudo, else (for a test run) the
 # test user, made when missing; none when root plays.
@@ -91,9 +100,116 @@ build() {  # build DIR [cmake options...]
     cmake --build "$dir" --parallel "$jobs"
 }
 
-run_tests() {  # run_tests DIR
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure --no-tests=error \
-        --parallel "$jobs" --timeout 600
+run_tests() {  # run_tests DIR [ctest options...]
+    local dir=$1; shift
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+        --parallel "$jobs" --timeout 600 "$@"
+}
+
+# The suite under the sanitizers, and the fuzz run, each in a build of its own.
+sanitizer_suite() {
+    build build-sanitize -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=ON \
+        -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+}
+
+fuzz_run() {
+    build build-fuzz -DSTAKARI_FUZZ=ON -DSTAKARI_BUILD_UI=OFF -DSTAKARI_BUILD_TESTS=OFF \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ./fuzz/run.sh build-fuzz
+}
+
+# A packager's build: CMake's default generator (Make on Linux), without the
+# tests, then installed and packaged as the packaging test checks it.
+default_generator_build() {
+    cmake -S . -B build-default -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAKARI_WERROR="$werror" \
+        -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=OFF >/dev/null
+    cmake --build build-default --parallel "$jobs" >build-default/build.log ||
+        { cat build-default/build.log; return 1; }
+    tests/packaging/check_package.sh build-default
+}
+
+# second_font_config DIR: prints the path of a fontconfig file that keeps the
+# machine's fonts and makes another common sans-serif the default: the second
+# font set, fetched into DIR once, or DejaVu Sans (a test package) where that
+# set is already the machine's own default.
+second_font_config() {
+    local dir=$PWD/$1 family=$second_font_family fonts=
+    if [ "$(fc-match -f '%{family[0]}' sans-serif)" = "$family" ]; then
+        family="DejaVu Sans"
+    else
+        fonts=$dir/$second_font_package
+        if [ ! -d "$fonts/usr/share/fonts" ]; then
+            rm -rf "$fonts" "$dir"/*.deb
+            mkdir -p "$fonts"
+            if ! (cd "$dir" && apt-get download "$second_font_package" >/dev/null &&
+                dpkg-deb -x "$second_font_package"_*.deb "$fonts" && rm ./*.deb); then
+                echo "stakari.sh: could not fetch $second_font_package" >&2
+                rm -rf "$fonts"
+                return 1
+            fi
+        fi
+    fi
+    mkdir -p "$dir/cache"
+    # The cache first: fontconfig writes into the first folder it may.
+    cat >"$dir/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$dir/cache</cachedir>
+  <include>/etc/fonts/fonts.conf</include>
+  ${fonts:+<dir>$fonts/usr/share/fonts</dir>}
+  <alias binding="strong">
+    <family>sans-serif</family>
+    <prefer><family>$family</family></prefer>
+  </alias>
+</fontconfig>
+EOF
+    FONTCONFIG_FILE=$dir/fonts.conf fc-cache "${fonts:-$dir/cache}" >&2
+    local got
+    got=$(FONTCONFIG_FILE=$dir/fonts.conf fc-match -f '%{family[0]}' sans-serif)
+    [ "$got" = "$family" ] || { echo "stakari.sh: the default sans-serif is $got, not $family" >&2; return 1; }
+    echo "stakari.sh: the end-to-end tests with $family as the default sans-serif" >&2
+    echo "$dir/fonts.conf"
+}
+
+# ... and in a temporary folder whose path is 150 characters long, as a
+# user's may be: the sessions' sockets must not be made in it.
+second_font_e2e() {
+    local config tmp=$PWD/build-fonts/tmp
+    config=$(second_font_config build-fonts)
+    while [ ${#tmp} -lt 150 ]; do tmp+=-long; done
+    mkdir -p "$tmp"
+    FONTCONFIG_FILE=$config TMPDIR=$tmp run_tests build -L e2e
+}
+
+# stage NAME COMMAND...: one stage of the test run, which stops at its first
+# failing command; a failed stage is reported and the run goes on.
+passed_stages=()
+failed_stages=()
+stage() {
+    local name=$1 status
+    shift
+    echo "stakari.sh: $name"
+    set +e
+    (set -e; "$@")
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ]; then
+        passed_stages+=("$name")
+    else
+        echo "stakari.sh: $name: FAILED" >&2
+        failed_stages+=("$name")
+    fi
+}
+
+# Every stage's outcome, the failed ones named; fails when one did.
+report_stages() {
+    local name
+    for name in "${failed_stages[@]}"; do echo "stakari.sh: FAILED: $name"; done
+    echo "stages: ${#passed_stages[@]} passed, ${#failed_stages[@]} failed"
+    [ ${#failed_stages[@]} -eq 0 ]
 }
 
 case "$command" in
@@ -113,23 +229,22 @@ case "$command" in
             # Where an ordinary user's X server puts its socket; made at boot
             # on a desktop, missing in a fresh container.
             install -d -m 1777 /tmp/.X11-unix
+            # The second font set is fetched by name from the package lists.
+            apt-cache show "$second_font_package" >/dev/null 2>&1 || apt_get update -qq
             user=$(builder)
-            rerun_as "$user" build build-sanitize build-fuzz
+            rerun_as "$user" build build-sanitize build-fuzz build-default build-fonts
         fi
         werror=ON
-        build build -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=OFF -DSTAKARI_HARDENING=ON
-        run_tests build
-        echo "stakari.sh: the suite again in an ASan+UBSan build"
-        build build-sanitize -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=ON \
-            -DCMAKE_BUILD_TYPE=Debug
-        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-            UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
-        echo "stakari.sh: fuzzing the settings file reader and writer"
-        build build-fuzz -DSTAKARI_FUZZ=ON -DSTAKARI_BUILD_UI=OFF -DSTAKARI_BUILD_TESTS=OFF \
-            -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-        ./fuzz/run.sh build-fuzz
-        echo "stakari.sh: lint: the format check, clang-tidy and shellcheck"
-        tests/lint.sh build
+        # The suite's own run comes last, so that its summary closes the output.
+        stage "the build" build build -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=OFF \
+            -DSTAKARI_HARDENING=ON
+        stage "the default generator's build, installed and packaged" default_generator_build
+        stage "the suite in an ASan+UBSan build" sanitizer_suite
+        stage "fuzzing the settings file reader and writer" fuzz_run
+        stage "lint: the format check, clang-tidy and shellcheck" tests/lint.sh build
+        stage "the end-to-end tests with a second default font and a long TMPDIR" second_font_e2e
+        stage "the suite" run_tests build
+        report_stages
         ;;
     *)
         echo "usage: $0 play|test" >&2

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/command_line.hpp"
+#include "app/display.hpp"
 #include "settings/settings.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_time.hpp"
@@ -11,10 +14,20 @@
 int main(int argc, char* argv[])
 {
     // --help and --version answer before a display is needed; Qt's own
-    // options are known only once QApplication has taken them out.
-    if (auto exitCode = cli::answerCommandLine(cli::arguments(argc, argv), false)) return *exitCode;
+    // options are known only once QApplication has taken them out, which it
+    // does on a platform that needs no display when there is none.
+    const QStringList arguments = cli::arguments(argc, argv);
+    if (auto exitCode = cli::answerCommandLine(arguments, false)) return *exitCode;
+    const bool displayNamed = cli::displayNamed(arguments);
+    if (!displayNamed) qputenv("QT_QPA_PLATFORM", cli::kNoDisplayPlatform);
+    cli::PlatformStart platformStart;
     QApplication app(argc, argv);
+    platformStart.release();
     if (auto exitCode = cli::answerCommandLine(QCoreApplication::arguments(), true)) return *exitCode;
+    if (!displayNamed) {
+        std::fputs("stakari: no display: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
+        return cli::kNoDisplay;
+    }
     QApplication::setApplicationName(QStringLiteral("Stakari"));
     ui::SessionEnd sessionEnd;  // first, so that a signal during start-up is not lost
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.stakari.Stakari"));  // the Wayland app id

@@ -8,6 +8,8 @@
 # DIE_STATUS (the exit status of a failure) where 1 will not do.
 
 set -euo pipefail
+# Figures are written and read with a decimal point, whatever the locale.
+export LC_ALL=C.UTF-8
 
 : "${WORK_PREFIX:=stakari-bench}"
 WAIT_POLL=0.01  # a wait ends within 10 ms of what it waits for

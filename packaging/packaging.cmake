@@ -8,6 +8,8 @@ set(STAKARI_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 install(FILES ${STAKARI_PACKAGING_DIR}/${STAKARI_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 set(packaging_build_dir ${PROJECT_BINARY_DIR}/packaging)
+# Ninja makes a custom command's output folder, Make does not: made here.
+file(MAKE_DIRECTORY ${packaging_build_dir})
 # The metadata and the package's documents carry the developer and the
 # addresses set in CMakeLists.txt.
 configure_file(${STAKARI_PACKAGING_DIR}/${STAKARI_APP_ID}.metainfo.xml.in

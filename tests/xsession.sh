@@ -12,10 +12,18 @@
 #   xsession_on_exit STATUS   optional (the lib or its script): runs on exit
 #                             first, while the game and X server still run.
 
+# env's options that clear each variable of tests/desktop_env.txt.
+DESKTOP_ENV_UNSET=()
+while read -r name; do DESKTOP_ENV_UNSET+=(-u "$name"); done < <(grep -E '^[A-Z_][A-Z0-9_]*$' \
+    "$(dirname "${BASH_SOURCE[0]}")/desktop_env.txt")
+
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/${WORK_PREFIX:-stakari}.XXXXXX")
 CONFIG_DIR=$WORK/config
-mkdir -p "$WORK/home/.cache" "$CONFIG_DIR" "$WORK/runtime"
-chmod 700 "$WORK/runtime"  # Qt wants the runtime folder private to its user
+mkdir -p "$WORK/home/.cache" "$CONFIG_DIR"
+# The runtime folder holds the sessions' sockets, whose paths may be at most
+# 107 bytes long: it lies in /tmp whatever the length of TMPDIR, private to
+# its user as Qt wants it (mktemp makes it so).
+RUNTIME_DIR=$(mktemp -d "/tmp/${WORK_PREFIX:-stakari}-runtime.XXXXXX")
 XVFB_PID=
 WM_PID=
 WESTON_PID=
@@ -24,9 +32,9 @@ GAME_PID=
 
 # The environment of a program run on the X server with the private folders,
 # as the game would run for a new user: `env "${PRIVATE_ENV[@]}" COMMAND...`.
-# The test run's platform and scale must not leak in.
-PRIVATE_ENV=(-u WinDir -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb
-    HOME="$WORK/home" XDG_CONFIG_HOME="$CONFIG_DIR" XDG_RUNTIME_DIR="$WORK/runtime"
+# The test run's platform and the desktop it was started from must not leak in.
+PRIVATE_ENV=(-u WinDir -u QT_QPA_PLATFORM "${DESKTOP_ENV_UNSET[@]}" QT_QPA_PLATFORM=xcb
+    HOME="$WORK/home" XDG_CONFIG_HOME="$CONFIG_DIR" XDG_RUNTIME_DIR="$RUNTIME_DIR"
     XDG_CACHE_HOME="$WORK/home/.cache")
 
 # wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
@@ -74,7 +82,7 @@ start_weston() {
         --socket=wayland-stakari --idle-time=0 --use-pixman --debug --width=1024 --height=768 \
         "$config" --modules="$1" >"$WORK/weston.log" 2>&1 &
     WESTON_PID=$!
-    wait_until 10 "the Wayland compositor" test -S "$WORK/runtime/wayland-stakari"
+    wait_until 10 "the Wayland compositor" test -S "$RUNTIME_DIR/wayland-stakari"
     PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-stakari DISPLAY=)
 }
 
@@ -85,8 +93,9 @@ start_sound_server() {
     env "${PRIVATE_ENV[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
         -L module-null-sink -L module-native-protocol-unix >"$WORK/pulseaudio.log" 2>&1 &
     SOUND_PIDS+=($!)
-    wait_until 10 "the sound server" test -S "$WORK/runtime/pulse/native"
-    env "${PRIVATE_ENV[@]}" pactl subscribe >"$WORK/sound.log" 2>&1 &
+    wait_until 10 "the sound server" test -S "$RUNTIME_DIR/pulse/native"
+    # Untranslated, as sound_played reads it.
+    env "${PRIVATE_ENV[@]}" LC_ALL=C pactl subscribe >"$WORK/sound.log" 2>&1 &
     SOUND_PIDS+=($!)
 }
 sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
@@ -139,7 +148,7 @@ xsession_exit() {
     for pid in "${SOUND_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$WESTON_PID"
     stop_xvfb
-    rm -rf "$WORK"
+    rm -rf "$WORK" "$RUNTIME_DIR"
     exit "$status"
 }
 trap xsession_exit EXIT

@@ -78,8 +78,9 @@ stays_false() {
     local micros
     micros=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')
     shift
-    local deadline=$((${EPOCHREALTIME/./} + micros))
-    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
+    # In microseconds; the clock's decimal point is the locale's.
+    local deadline=$((${EPOCHREALTIME/[.,]/} + micros))
+    while [ "${EPOCHREALTIME/[.,]/}" -lt "$deadline" ]; do
         ! "$@" || return 1
         sleep 0.05
     done

@@ -11,7 +11,7 @@
 GAME=$1
 source "$(dirname "$0")/lib.sh"
 
-ATSPI="/usr/bin/python3 $(dirname "$0")/atspi.py"  # Debian's Python, which has pyatspi
+ATSPI=(/usr/bin/python3 "$(dirname "$0")/atspi.py")  # Debian's Python, which has pyatspi
 command -v /usr/libexec/at-spi-bus-launcher >/dev/null || fail "at-spi-bus-launcher not found: apt-get install at-spi2-core"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi not found: apt-get install python3-pyatspi"
 
@@ -28,7 +28,7 @@ printf '[Settings]\nColors=3\n' >"$INI"
 start_game
 
 step "the controls: Start and Pause are buttons that press, the score reads as its digits, nothing hidden is listed"
-$ATSPI tree >"$WORK/tree"
+"${ATSPI[@]}" tree >"$WORK/tree"
 grep -qx $'push button\tСтарт\t[^\t]*\t\tPress' "$WORK/tree" || fail "no Start button that presses: $(cat "$WORK/tree")"
 grep -qx $'push button\tПауза\t[^\t]*\t\tPress' "$WORK/tree" || fail "no Pause button that presses"
 grep -qx $'label\tОчки\t[^\t]*\t000000\t' "$WORK/tree" || fail "the score's digits are not its text"
@@ -37,7 +37,7 @@ awk -F'\t' '$3 !~ /(^|,)showing(,|$)/ { bad = 1; print } END { exit bad }' "$WOR
     fail "controls above are listed but not showing"
 
 step "during a game the score's changes are announced with its new digits"
-$ATSPI watch Очки 60 >"$WORK/announced" 2>"$WORK/watch.log" &
+"${ATSPI[@]}" watch Очки 60 >"$WORK/announced" 2>"$WORK/watch.log" &
 WATCHER=$!
 wait_until 10 "the listener" grep -q watching "$WORK/announced"
 press F2
@@ -54,14 +54,21 @@ for turn in $(seq 24); do
     sleep 0.4
 done
 wait_until 10 "a new score announced" scored
-score=$(grep -v -e watching -e '^000000$' "$WORK/announced" | tail -n 1)
+last_announced() { grep -v -e watching -e '^000000$' "$WORK/announced" | tail -n 1; }
+score=$(last_announced)
 [[ $score =~ ^[0-9]{6}$ ]] || fail "announced '$score', not six digits"
-$ATSPI tree >"$WORK/tree"
-grep -qx $'label\tОчки\t[^\t]*\t'"$score"$'\t' "$WORK/tree" ||
-    fail "the score reads $(grep $'^label\tОчки' "$WORK/tree" | cut -f4), last announced $score"
+# The game goes on meanwhile, and a chain scores pass by pass: on a slow
+# machine the score may change again before the tree is read. The score
+# read must then be the next announced one, once its announcement is in.
+read_as_announced() {
+    "${ATSPI[@]}" tree >"$WORK/tree"
+    score=$(grep $'^label\tОчки' "$WORK/tree" | cut -f4)
+    [ "$score" = "$(last_announced)" ]
+}
+wait_until 10 "the score read to be the last announced" read_as_announced
 
 step "Pause pressed through the bus shows the pause box"
-$ATSPI press Пауза &
+"${ATSPI[@]}" press Пауза &
 presser=$!
 wait_box Stakari
 answer_box Return

@@ -13,10 +13,14 @@ SESSION=wayland
 source "$(dirname "$0")/lib.sh"
 
 readonly APP_ID=io.github.stakari.Stakari
-readonly WINDOW_SIZE="338, 420"  # 5070 twips wide, a menu bar and 6015 twips high
-# The Game menu's title on the menu bar, from the playfield's top left.
-readonly GAME_MENU_FROM_FIELD=22 MENU_BAR_ABOVE_FIELD=10
+readonly WINDOW_WIDTH=338  # 5070 twips
+# Well inside the Game menu's title, the first on the menu bar, in any font.
+readonly GAME_MENU_FROM_FIELD=22
 LOG=$WORK/game.log
+
+# The window's own reports in its protocol log: the numbers of the first
+# request that matches, e.g. `reported set_min_size` gives "338 420".
+reported() { grep -oE "$1\([0-9, ]+" "$LOG" | head -n 1 | tr -dc '0-9 \n' | tr -s ' ' | sed 's/^ //'; }
 
 start_sound_server
 start_game
@@ -25,10 +29,16 @@ step "the window carries the desktop entry's id"
 grep -q "set_app_id(\"$APP_ID\")" "$LOG" ||
     fail "app id $(grep -o 'set_app_id([^)]*)' "$LOG" | head -n 1), not $APP_ID"
 
-step "it keeps its fixed size"
-sizes=$(grep -oE 'set_(min|max)_size\([0-9]+, [0-9]+\)' "$LOG" | head -n 2)
-[ "$sizes" = "set_min_size($WINDOW_SIZE)
-set_max_size($WINDOW_SIZE)" ] || fail "the main window's size limits: $sizes"
+step "it keeps its fixed size: the designed width, a menu bar and the client area high"
+# The menu bar's height is the fonts', so it is taken from the size the
+# window asks for, and checked below where the Game menu drops from it.
+read -r min_width min_height <<<"$(reported set_min_size)"
+[ "$(reported set_max_size)" = "$min_width $min_height" ] ||
+    fail "the size limits differ: set_min_size($min_width, $min_height), set_max_size($(reported set_max_size))"
+[ "$min_width" = "$WINDOW_WIDTH" ] || fail "the window is $min_width px wide, not $WINDOW_WIDTH"
+menu_bar=$((min_height - CLIENT_HEIGHT))
+{ [ "$menu_bar" -ge 10 ] && [ "$menu_bar" -le 60 ]; } ||
+    fail "a window ${min_width}x$min_height has no room for a menu bar above the ${CLIENT_HEIGHT}px client area"
 
 step "F2 starts a game; Left moves the piece to column 2"
 press F2
@@ -45,10 +55,19 @@ step "the Game menu clicked open holds the piece; a click on its title closes it
 log_count() { grep -c -- "$1" "$LOG" || true; }
 more_in_log() { [ "$(log_count "$1")" -gt "$2" ]; }
 popups=$(log_count 'get_popup(') closed=$(log_count 'xdg_popup@[0-9]*\.destroy()')
-wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - MENU_BAR_ABOVE_FIELD))
+wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - menu_bar / 2))
 wait_until 10 "the Game menu" more_in_log 'get_popup(' "$popups"
+# The menu hangs from the menu bar's bottom edge, which lies below the title
+# bar Qt draws (its frame: the window's geometry less the size asked for, a
+# side border below) as far as the size asked for leaves for the menu bar.
+read -r _ _ frame_width frame_height <<<"$(reported set_window_geometry)"
+read -r _ anchor_y <<<"$(reported set_anchor_rect)"
+border=$(((frame_width - min_width) / 2))
+title_bar=$((frame_height - min_height - border))
+[ "$((anchor_y - title_bar))" -eq "$menu_bar" ] ||
+    fail "the Game menu drops from ${anchor_y}px, $((anchor_y - title_bar))px below the title bar, not from the ${menu_bar}px menu bar's bottom"
 field_still 0.6 || fail "the piece went on falling behind the open menu"
-wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - MENU_BAR_ABOVE_FIELD))
+wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - menu_bar / 2))
 wait_until 10 "the menu to close" more_in_log 'xdg_popup@[0-9]*\.destroy()' "$closed"
 field_moving || fail "the game did not go on after the menu"
 

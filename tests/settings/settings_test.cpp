@@ -205,12 +205,15 @@ TEST_F(SettingsFile, SaveMakesTheMissingFoldersPrivate)
 
 TEST_F(SettingsFile, AFailedSaveSaysSoOnOneLineAndLeavesTheOldFile)
 {
-    const std::string old = "[Settings]\nColors=3\n; mine\n";
+    // The limit lets the old file's bytes be written again but not the new
+    // keys and records, and lets the report (captured in a file too) through
+    // whatever the length of the temporary folder's path.
+    const std::string old = "[Settings]\nColors=3\n; mine" + std::string(8192, '.') + "\n";
     writeFile(ini, old);
     ::testing::internal::CaptureStderr();
     bool saved = true;
     {
-        const FileSizeLimit fullDisk(100);
+        const FileSizeLimit fullDisk(old.size());
         saved = saveSettings(ini, {Russian, 7, 2});
     }
     const std::string report = ::testing::internal::GetCapturedStderr();

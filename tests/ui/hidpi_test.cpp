@@ -1,6 +1,7 @@
 // The playfield on a HiDPI screen: block edges on whole device pixels, the
 // pixel-art symbol scaled without smoothing, the border kept black.
 
+#include <QByteArray>
 #include <QImage>
 #include <QLabel>
 
@@ -23,7 +24,8 @@ bool isOneOf(QColor pixel, std::initializer_list<QColor> allowed)
 TEST_F(HiDpiWindow, DrawsTheSymbolSharpAtTheScreensRatio)
 {
     const qreal ratio = form_->playfield().devicePixelRatioF();
-    ASSERT_DOUBLE_EQ(ratio, std::stod(STAKARI_TEST_SCALE_FACTOR));
+    // Read as Qt reads it, with a decimal point whatever the locale.
+    ASSERT_DOUBLE_EQ(ratio, QByteArray(STAKARI_TEST_SCALE_FACTOR).toDouble());
     form_->drawing().addBlock("lbl1", 1000, 500, 10);  // green, the diamond
     const QImage field = form_->playfield().grab().toImage();
     ASSERT_EQ(field.size(), QSize(qRound(205 * ratio), qRound(400 * ratio)));

@@ -2,6 +2,7 @@
 // binaries also set Qt's scale factor.
 
 #include <QApplication>
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    // The offscreen platform, and a private runtime folder, before the application exists.
+    // The offscreen platform, and a private runtime folder, before the
+    // application exists; nothing of the desktop the tests were started from.
+    for (const QByteArray& name : QByteArray(STAKARI_DESKTOP_VARIABLES).split(' ')) qunsetenv(name.constData());
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef STAKARI_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", STAKARI_TEST_SCALE_FACTOR);
