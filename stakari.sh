@@ -236,8 +236,9 @@ case "$command" in
         fi
         werror=ON
         # The suite's own run comes last, so that its summary closes the output.
+        # The benchmarks are built too, though not run, so that they never fall behind the code.
         stage "the build" build build -DSTAKARI_BUILD_UI=ON -DSTAKARI_BUILD_TESTS=ON -DSTAKARI_SANITIZE=OFF \
-            -DSTAKARI_HARDENING=ON
+            -DSTAKARI_HARDENING=ON -DSTAKARI_BUILD_BENCH=ON
         stage "the default generator's build, installed and packaged" default_generator_build
         stage "the suite in an ASan+UBSan build" sanitizer_suite
         stage "fuzzing the settings file reader and writer" fuzz_run
