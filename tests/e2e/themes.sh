@@ -53,16 +53,16 @@ window_rgb() {
 
 # text_contrast X Y W H: the label's background is its commonest colour, its
 # text the colour that stands out most from it among those that cover a
-# fiftieth of the rest, five pixels at least: the ink of the strokes, where
-# the shades of smoothing at their edges are paler and single stray pixels
-# do not count.
+# two-hundredth of the rest, five pixels at least: the ink of the strokes,
+# where the shades of smoothing at their edges are paler and single stray
+# pixels do not count. Thin fonts (Noto Sans) reach full ink in few pixels.
 text_contrast() {
     window_rgb "$@" | awk "$CONTRAST_AWK"'
         { count[$1 " " $2 " " $3]++ }
         END {
             for (c in count) if (count[c] > most) { most = count[c]; ground = c }
             split(ground, g, " ")
-            least = (NR - most) / 50
+            least = (NR - most) / 200
             if (least < 5) least = 5
             for (c in count) {
                 if (c == ground || count[c] < least) continue
