@@ -28,6 +28,7 @@ XVFB_PID=
 WM_PID=
 WESTON_PID=
 SOUND_PIDS=()
+SCREEN_READER_PIDS=()
 GAME_PID=
 
 # The environment of a program run on the X server with the private folders,
@@ -100,6 +101,49 @@ start_sound_server() {
 }
 sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
 
+# start_accessibility_bus: the accessibility bus of the session's D-Bus
+# session (which the caller runs in: dbus-run-session), as a desktop starts
+# it; programs started afterwards with the private environment register on it.
+start_accessibility_bus() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || xsession_fail "no D-Bus session: run under dbus-run-session"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
+    SCREEN_READER_PIDS+=($!)
+    PRIVATE_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+}
+
+# start_screen_reader: Orca on the accessibility bus, speaking through a
+# speech-dispatcher of the session's own whose only voice is its dummy
+# module, into the session's sound server (started here), which plays into
+# a null sink. Orca's debug log, $ORCA_LOG, says what it speaks in
+# "SPEECH OUTPUT: '...'" lines. Ready once Orca has said it is on.
+start_screen_reader() {
+    ORCA_LOG=$WORK/orca.log
+    mkdir -p "$WORK/speechd" "$WORK/orca"
+    [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
+    printf '%s\n' 'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' 'AudioOutputMethod "pulse"' \
+        >"$WORK/speechd/speechd.conf"
+    env "${PRIVATE_ENV[@]}" speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" \
+        --communication-method unix_socket --socket-path "$WORK/speechd.sock" --pid-file "$WORK/speechd.pid" \
+        >"$WORK/speechd.log" 2>&1 &
+    SCREEN_READER_PIDS+=($!)
+    wait_until 20 "speech-dispatcher" test -S "$WORK/speechd.sock"
+    # Its settings in the private folder, in memory; no braille display.
+    env "${PRIVATE_ENV[@]}" GSETTINGS_BACKEND=memory SPEECHD_ADDRESS="unix_socket:$WORK/speechd.sock" \
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/orca_launch.py" --debug-file="$ORCA_LOG" \
+        --user-prefs="$WORK/orca" --disable=braille --disable=braille-monitor >"$WORK/orca.out" 2>&1 &
+    SCREEN_READER_PIDS+=($!)
+    wait_until 60 "Orca to start" speech_logged
+}
+speech_logged() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" 2>/dev/null; }
+
+# spoken [FROM]: what Orca has said, one utterance a line, from the
+# utterance numbered FROM (1 by default) on.
+spoken() {
+    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *[{[].*\$/\1/p" "$ORCA_LOG" | tail -n +"${1:-1}"
+}
+# The number of utterances so far.
+spoken_count() { grep -c ' - SPEECH OUTPUT: ' "$ORCA_LOG" || true; }
+
 stop_session_process() {  # stop_session_process PID
     [ -n "$1" ] || return 0
     kill "$1" 2>/dev/null || true
@@ -145,7 +189,7 @@ xsession_exit() {
     if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
     stop_game
     stop_session_process "$WM_PID"
-    for pid in "${SOUND_PIDS[@]}"; do stop_session_process "$pid"; done
+    for pid in "${SOUND_PIDS[@]}" "${SCREEN_READER_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$WESTON_PID"
     stop_xvfb
     rm -rf "$WORK" "$RUNTIME_DIR"

@@ -371,12 +371,25 @@ QString sentence(QString text)
     return text + u'.';
 }
 
+// Qt hands each key to the screen reader first and, when no answer comes
+// within 0.1 s, warns and delivers the key all the same. Orca answers only
+// once it has carried out a command of its own (a review of the window, say),
+// so a player using it would see the warning on every such key.
+QtMessageHandler nextHandler = nullptr;
+
+void quietAboutScreenReaderReplies(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QSpiApplication::keyEventError"))) return;
+    if (nextHandler) nextHandler(type, context, message);
+}
+
 }  // namespace
 
 void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFor);
+        nextHandler = qInstallMessageHandler(quietAboutScreenReaderReplies);
         return true;
     }();
     (void)installed;

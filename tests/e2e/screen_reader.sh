@@ -15,13 +15,11 @@ ATSPI=(/usr/bin/python3 "$(dirname "$0")/atspi.py")  # Debian's Python, which ha
 command -v /usr/libexec/at-spi-bus-launcher >/dev/null || fail "at-spi-bus-launcher not found: apt-get install at-spi2-core"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi not found: apt-get install python3-pyatspi"
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
-BUS_LAUNCHER=$!
+start_accessibility_bus
 WATCHER=
 xsession_on_exit() {
-    kill "$BUS_LAUNCHER" ${WATCHER:+"$WATCHER"} 2>/dev/null || true
+    kill ${WATCHER:+"$WATCHER"} 2>/dev/null || true
 }
-PRIVATE_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 # Three colours: blocks clear soon, so the score changes within a few pieces.
 printf '[Settings]\nColors=3\n' >"$INI"
 
