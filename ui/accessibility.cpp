@@ -358,7 +358,8 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
     if (className == QLatin1String("ui::LabelButton"))
         return new LabelButtonAccessible(static_cast<LabelButton*>(object));
     if (className == QLatin1String("ui::ScoreLabel")) return new ScoreAccessible(static_cast<ScoreLabel*>(object));
-    if (className == QLatin1String("ui::PreviewFrame")) return new PreviewAccessible(static_cast<PreviewFrame*>(object));
+    if (className == QLatin1String("ui::PreviewFrame"))
+        return new PreviewAccessible(static_cast<PreviewFrame*>(object));
     if (className == QLatin1String("ui::Playfield")) return new PlayfieldAccessible(static_cast<Playfield*>(object));
     if (className == QLatin1String("ui::ClientArea")) return new ClientAreaAccessible(static_cast<ClientArea*>(object));
     return nullptr;
@@ -494,13 +495,15 @@ QString GameNarration::spokenBox(const QString& shown) const
 
 void GameNarration::tell(const QStringList& news)
 {
-    if (news.isEmpty() || !QAccessible::isActive()) return;
-    auto* area = window_.findChild<ClientArea*>();
-    auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
-    if (!accessible) return;
+    if (news.isEmpty()) return;
     QStringList sentences;
     for (const QString& item : news) sentences << sentence(item);
     lastNews_ = sentences.join(u' ');
+    emit told(lastNews_);
+    if (!QAccessible::isActive()) return;
+    auto* area = window_.findChild<ClientArea*>();
+    auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
+    if (!accessible) return;
     QAccessibleEvent shown(accessible->news(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

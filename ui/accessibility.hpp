@@ -62,6 +62,10 @@ public:
     // The narration of the window that holds `widget`, or null.
     static const GameNarration* of(const QWidget* widget);
 
+signals:
+    // Each message as it is told.
+    void told(const QString& news);
+
 private:
     QString text(core::TextId id) const;
     QString colours(const std::array<core::ColourCode, 3>& codes) const;

@@ -402,6 +402,7 @@ void MainWindow::showRunning(bool running)
     if (!running) pauseItem_->setEnabled(false);
     pauseLabel_->setEnabled(running);
     showStartStop(running);
+    narration_->runningShown(running);
 }
 
 void MainWindow::showStartStop(bool running)
