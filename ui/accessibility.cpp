@@ -109,7 +109,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const QString own = QAccessibleWidget::text(t);
+        QString own = QAccessibleWidget::text(t);
         const GameNarration* narration = GameNarration::of(widget());
         if (t != QAccessible::Name || !narration || narration->nextPiece().isEmpty()) return own;
         return own + QStringLiteral(": ") + narration->nextPiece();

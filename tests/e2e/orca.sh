@@ -59,8 +59,9 @@ colour_name() {
 seen_piece() {  # seen_piece COLUMN: "blue, cyan, green"
     local names=() code
     for code in $(piece_colours "$1"); do names+=("$(colour_name "$code")"); done
-    local IFS=,
-    echo "${names[*]}" | sed 's/,/, /g'
+    local IFS=, joined
+    joined=${names[*]}
+    echo "${joined//,/, }"
 }
 # seen_well: twelve lines, top row first, of six cells each: "empty" or the
 # colour most of the cell's middle shows.
@@ -192,7 +193,7 @@ well_rows_read() { spoken $((HEARD + 1)) | grep -cE "^($cells ){5}$cells" || tru
 listen
 press Insert+KP_Home
 wait_spoken 10 "the first line" '.+'
-for line in $(seq 30); do
+for _ in $(seq 30); do
     [ "$(well_rows_read)" -lt 12 ] || break
     said=$(spoken_count)
     press KP_Page_Up
