@@ -1,7 +1,6 @@
 #include "ui/accessibility.hpp"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
