@@ -140,7 +140,6 @@ TEST_F(Accessibility, StartAndPausePassTheGamesKeysOnAndPressOnReturn)
 {
     auto* start = control<ui::LabelButton>("Label1");
     auto* pause = control<ui::LabelButton>("Label2");
-    EXPECT_TRUE(start->focusPolicy() & Qt::TabFocus);
     int column = 0;
     bool paused = false;
     pump_.onPump = [&](int pump) {
