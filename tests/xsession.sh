@@ -122,13 +122,17 @@ start_screen_reader() {
     [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
     printf '%s\n' 'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' 'AudioOutputMethod "pulse"' \
         >"$WORK/speechd/speechd.conf"
-    env "${PRIVATE_ENV[@]}" speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" \
-        --communication-method unix_socket --socket-path "$WORK/speechd.sock" --pid-file "$WORK/speechd.pid" \
+    # Both in a locale that every machine has, whatever the test run's: an
+    # unknown one keeps speech-dispatcher from starting, and Orca's own words
+    # are read in English.
+    env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" \
+        --communication-method unix_socket --socket-path "$RUNTIME_DIR/speechd.sock" --pid-file "$WORK/speechd.pid" \
         >"$WORK/speechd.log" 2>&1 &
     SCREEN_READER_PIDS+=($!)
-    wait_until 20 "speech-dispatcher" test -S "$WORK/speechd.sock"
+    wait_until 20 "speech-dispatcher" test -S "$RUNTIME_DIR/speechd.sock"
     # Its settings in the private folder, in memory; no braille display.
-    env "${PRIVATE_ENV[@]}" GSETTINGS_BACKEND=memory SPEECHD_ADDRESS="unix_socket:$WORK/speechd.sock" \
+    env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= GSETTINGS_BACKEND=memory \
+        SPEECHD_ADDRESS="unix_socket:$RUNTIME_DIR/speechd.sock" \
         /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/orca_launch.py" --debug-file="$ORCA_LOG" \
         --user-prefs="$WORK/orca" --disable=braille --disable=braille-monitor >"$WORK/orca.out" 2>&1 &
     SCREEN_READER_PIDS+=($!)

@@ -40,7 +40,8 @@ listen() { HEARD=$(spoken_count); }
 wait_spoken() { wait_until "$1" "Orca to say $2" said_next "$3"; }
 said_next() {
     local found
-    found=$(spoken $((HEARD + 1)) | grep -inxE -m 1 -- "$1") || return 1
+    # Any letter case of Cyrillic too, whatever the test run's locale.
+    found=$(spoken $((HEARD + 1)) | LC_ALL=C.UTF-8 grep -inxE -m 1 -- "$1") || return 1
     SAID=${found#*:}
     HEARD=$((HEARD + ${found%%:*}))
 }
