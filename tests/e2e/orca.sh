@@ -176,14 +176,24 @@ done
 [ -n "$score" ] || fail "no score was told in 24 pieces"
 [[ $score =~ ^[1-9][0-9]*$ ]] || fail "the score was told as '$score'"
 
+# The piece goes on falling meanwhile and may land, clear and bring the next
+# one on a slow machine: from here on the score and the next piece are the
+# last ones told.
+scores_from=$HEARD  # the utterance that told the first score
+last_score_told() { spoken "$scores_from" | sed -nE 's/^Score ([0-9]+)\. .*/\1/p' | tail -n 1; }
+
 step "where-am-I on the playfield: the piece, its column, the next piece and the score"
 press KP_Enter
-wait_spoken 10 "the playfield's state" "Playfield\.? $EN_THREE, column [1-6]\. Next: ${next}\. Score ${score}\."
+wait_spoken 10 "the playfield's state" "Playfield\.? $EN_THREE, column [1-6]\. Next: $EN_THREE\. Score [0-9]+\."
+[[ $SAID == *"Score $(last_score_told)." ]] || fail "where-am-I said '$SAID', the score told last was $(last_score_told)"
 
 step "F2 stops the game; the game-over box tells the final score"
 press F2
 wait_spoken 10 "the stop" 'Game stopped\.'
-wait_spoken 10 "the final score" "Game Over! Score ${score}\."
+wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
+score=$(last_score_told)
+next=$(spoken "$scores_from" | sed -nE 's/.*Next: ([a-z, ]+)\..*/\1/ip' | tail -n 1)
+[ "$SAID" = "Game Over! Score $score." ] || fail "the box said '$SAID', the score told last was $score"
 wait_box Stakari
 answer_box Return
 wait_spoken 10 "the playfield again" 'Playfield\.'
