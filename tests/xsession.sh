@@ -148,10 +148,25 @@ spoken() {
 # The number of utterances so far.
 spoken_count() { grep -c ' - SPEECH OUTPUT: ' "$ORCA_LOG" || true; }
 
-stop_session_process() {  # stop_session_process PID
+# stop_session_process PID: asks it to end, and ends it when it has not
+# within five seconds (Orca may be waiting on a bus that is going away).
+stop_session_process() {
     [ -n "$1" ] || return 0
     kill "$1" 2>/dev/null || true
+    local deadline=$((SECONDS + 5))
+    while process_running "$1" && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+    kill -KILL "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
+}
+# Running, and not merely an exited child that waits to be reaped. Read with
+# builtins only, as waits call it every poll.
+process_running() {
+    local stat state
+    [ -n "$1" ] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    # the name in field 2 may hold blanks: the state follows its closing parenthesis
+    state=${stat##*) }
+    state=${state%% *}
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
 stop_xvfb() {
@@ -168,16 +183,7 @@ launch_game() {
     GAME_PID=$!
 }
 
-# Running, and not merely an exited child that waits to be reaped.
-# Read with builtins only, as waits call it every poll.
-game_running() {
-    local stat state
-    [ -n "$GAME_PID" ] && read -r stat 2>/dev/null <"/proc/$GAME_PID/stat" || return 1
-    # the name in field 2 may hold blanks: the state follows its closing parenthesis
-    state=${stat##*) }
-    state=${state%% *}
-    [ -n "$state" ] && [ "$state" != Z ]
-}
+game_running() { process_running "$GAME_PID"; }
 
 stop_game() {
     [ -n "$GAME_PID" ] || return 0
@@ -193,7 +199,10 @@ xsession_exit() {
     if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
     stop_game
     stop_session_process "$WM_PID"
-    for pid in "${SOUND_PIDS[@]}" "${SCREEN_READER_PIDS[@]}"; do stop_session_process "$pid"; done
+    # The screen reader before what it uses: speech-dispatcher, the bus, the sound server.
+    local i
+    for ((i = ${#SCREEN_READER_PIDS[@]} - 1; i >= 0; i--)); do stop_session_process "${SCREEN_READER_PIDS[i]}"; done
+    for pid in "${SOUND_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$WESTON_PID"
     stop_xvfb
     rm -rf "$WORK" "$RUNTIME_DIR"
