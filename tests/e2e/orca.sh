@@ -152,24 +152,43 @@ listen
 press F2
 wait_spoken 10 "the game's start and its first piece" "Game started\. ($EN_THREE), column 3\. Next: ($EN_THREE)\."
 piece=$(sed -E 's/^Game started\. (.*), column 3\. .*/\1/' <<<"$SAID")
-next=$(sed -E 's/.*Next: (.*)\.$/\1/' <<<"$SAID")
-wait_until 10 "the first piece" piece_alone_in 3
-[ "$(seen_piece 3)" = "${piece,}" ] || fail "Orca said the piece is '$piece', the screen shows '$(seen_piece 3)'"
+first_piece_seen() { piece_alone_in 3 && [ "$(seen_piece 3)" = "${piece,}" ]; }
+wait_until 10 "the screen to show the piece told: ${piece,}" first_piece_seen
+
+# The piece told last up to utterance N, as "blue, cyan, green", and the next one.
+piece_told() { spoken 1 | head -n "$1" | sed -nE 's/^(Game started\. )?(Score [0-9]+\. )?([a-z]+, [a-z]+, [a-z]+), column [1-6]\. Next: .*/\3/ip' | tail -n 1; }
+next_told() { spoken 1 | head -n "$1" | sed -nE 's/.*, column [1-6]\. Next: ([a-z, ]+)\..*/\1/ip' | tail -n 1; }
 
 step "a colour cycle tells the new order (the bottom colour on top), a move the new column"
-IFS=, read -r top middle bottom <<<"${piece// /}"
+# A piece of one colour looks the same cycled, and nothing is told: such a
+# piece is dropped. On a slow machine the piece may land before the key
+# arrives, and the key then goes to the next one: the cycle told is checked
+# against the piece told before it.
+listen
+for _ in 1 2 3 4 5; do
+    IFS=, read -r top middle bottom <<<"$(piece_told "$(spoken_count)" | tr -d ' ')"
+    if [ "${top,,}" != "${middle,,}" ] || [ "${middle,,}" != "${bottom,,}" ]; then break; fi
+    press Down
+    wait_spoken 10 "the next piece" ".*, column 3\. Next: $EN_THREE\."
+done
 press Up
-wait_spoken 10 "the cycled colours" "$bottom, $top, $middle\."
+wait_spoken 10 "the cycled colours" "$EN_THREE\."
+IFS=, read -r top middle bottom <<<"$(piece_told "$HEARD" | tr -d ' ')"
+[ "${SAID,,}" = "${bottom,,}, ${top,,}, ${middle,,}." ] || fail "Orca said '$SAID' for a cycle of $top, $middle, $bottom"
 press Right
 wait_spoken 10 "the new column" 'Column 4\.'
 
-step "nothing while the piece only falls: two rows down, not a word"
+step "nothing while a new piece only falls: two rows down, not a word"
+press Down
+wait_spoken 10 "the next piece" ".*, column 3\. Next: $EN_THREE\."
 listen
-wait_until 10 "the piece in column 4" piece_alone_in 4
-fell_from=${TOP[4]}
-fallen_two_rows() { read_field && [ "${TOP[4]}" -ge $((fell_from + 66)) ]; }
+new_piece_at_the_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 33 ]; }
+wait_until 10 "the new piece at the top of column 3" new_piece_at_the_top
+fell_from=${TOP[3]}
+fallen_two_rows() { read_field && [ "${TOP[3]}" -ge $((fell_from + 66)) ]; }
 wait_until 10 "the piece to fall two rows" fallen_two_rows
 [ "$(spoken_count)" -eq "$HEARD" ] || fail "Orca spoke while the piece fell: $(spoken $((HEARD + 1)))"
+next=$(next_told "$HEARD")
 
 step "each new piece is the one that was next; a clear tells the score, without leading zeros"
 score=
