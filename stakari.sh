@@ -18,7 +18,7 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
                desktop-file-utils appstream dpkg-dev file python3 lintian man-db
                clang-format clang-tidy shellcheck
-               openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi
+               openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi orca speech-dispatcher
                pulseaudio pulseaudio-utils fontconfig adwaita-qt6 qt6-gtk-platformtheme)
 # The end-to-end tests run again with this font set's sans-serif as the
 # default. It is fetched into a build folder and used through a private

@@ -136,7 +136,8 @@ int main(int argc, char** argv)
                                  new QLabel(&window)};
     const ui::Pictures pictures;
     const core::Choices choices{.colourCount = kColours};
-    ui::QtDrawing drawing(controls, pictures, choices, [](bool) {});
+    ui::QtDrawing drawing(
+        controls, pictures, choices, [](bool) {}, [] {});
     QuietHost host;
     ui::QtTime realTime;
     ScriptedTime time(realTime);

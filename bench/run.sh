@@ -7,6 +7,8 @@
 #   - how long a clearing pass of three blocks and a one-row fall lasts on
 #     screen, with the real drawing and frame hold, offscreen and on Xvfb;
 #   - CPU time over wall time of the real game while games run, on Xvfb;
+#   - with the screen reader Orca on the accessibility bus: the pace of the
+#     fall, and what Orca says per fall step while pieces only fall, on Xvfb;
 #   - start-up to the window shown and resident memory after start, for the
 #     real game and, from inside the process, for the main window as the
 #     game's main() builds it, on Xvfb;
@@ -220,6 +222,22 @@ ratio=$(value "$WORK/cpu" cpu_over_wall)
 detail="$(value "$WORK/cpu" cpu_ticks) ticks of $(value "$WORK/cpu" clock_ticks_per_second)/s in $(value "$WORK/cpu" wall_seconds) s"
 figure "CPU time / wall time, stakari playing, Xvfb" "$ratio ($detail)" "<= 0.02" "$(within "$ratio" - 0.02)" \
     "bench/measure_cpu.sh $GAME 20"
+
+# ---- with a screen reader -------------------------------------------------------
+
+echo "== with Orca on the accessibility bus, Xvfb: the pace (six games), speech while pieces fall (three games)"
+"$BENCH_DIR/measure_screen_reader.sh" "$GAME" "$PROGRAMS/bench_pacing" 3 >"$WORK/speech" ||
+    die "measure_screen_reader.sh failed"
+sed 's/^/   | /' "$WORK/speech"
+cmd="bench/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 3"
+file=$WORK/speech
+mean=$(field "$file" "fall step / 0.5 s:" 1) lo=$(field "$file" "fall step / 0.5 s:" 2) hi=$(field "$file" "fall step / 0.5 s:" 3)
+ok=$(($(within "$lo" 1.0 -) && $(within "$hi" - 1.01)))
+figure "fall step / 0.5 s, Xvfb with Orca (mean; min-max)" "$mean; $lo-$hi" "1.00-1.01" "$ok" "$cmd"
+per_step=$(value "$file" speech_per_fall_step)
+figure "Orca's utterances per fall step, pieces left alone" \
+    "$per_step ($(value "$file" speech_lines) in $(value "$file" fall_steps) steps, $(value "$file" pieces) pieces)" \
+    "0" "$(within "$per_step" 0 0)" "$cmd"
 
 # ---- summary ----------------------------------------------------------------
 

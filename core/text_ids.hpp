@@ -54,6 +54,19 @@ enum TextId : int {
     kTextAboutWeb = 146,          // Web:
     kTextAboutFoundErrors = 147,  // Если Вы найдете ошибки
     kTextAboutWriteTo = 148,      // пишите на
+    kTextColourBlue = 149,        // blue
+    kTextColourGreen = 150,       // green
+    kTextColourCyan = 151,        // cyan
+    kTextColourRed = 152,         // red
+    kTextColourMagenta = 153,     // magenta
+    kTextColourYellow = 154,      // yellow
+    kTextColourWhite = 155,       // white
+    kTextEmptyCell = 156,         // empty
+    kTextGameStarted = 157,       // Game started
+    kTextGameStopped = 158,       // Game stopped
+    kTextColumnSpoken = 159,      // column %1
+    kTextNextSpoken = 160,        // next: %1
+    kTextScoreSpoken = 161,       // score %1
 };
 
 }  // namespace core

@@ -67,6 +67,22 @@ TEXTS = [
     ("AboutWeb", 146, "Web: ", None),
     ("AboutFoundErrors", 147, "Если Вы найдете ошибки", None),
     ("AboutWriteTo", 148, "пишите на", None),
+    # What a screen reader says of the game and reads of the well: the colour
+    # names in the order of the colour codes 9..15, then the phrases ("%1" is
+    # filled in).
+    ("ColourBlue", 149, "синий", "blue"),
+    ("ColourGreen", 150, "зелёный", "green"),
+    ("ColourCyan", 151, "голубой", "cyan"),
+    ("ColourRed", 152, "красный", "red"),
+    ("ColourMagenta", 153, "фиолетовый", "magenta"),
+    ("ColourYellow", 154, "жёлтый", "yellow"),
+    ("ColourWhite", 155, "белый", "white"),
+    ("EmptyCell", 156, "пусто", "empty"),
+    ("GameStarted", 157, "Игра началась", "Game started"),
+    ("GameStopped", 158, "Игра остановлена", "Game stopped"),
+    ("ColumnSpoken", 159, "столбец %1", "column %1"),
+    ("NextSpoken", 160, "следующая: %1", "next: %1"),
+    ("ScoreSpoken", 161, "очки %1", "score %1"),
 ]
 
 HERE = os.path.dirname(os.path.abspath(__file__))

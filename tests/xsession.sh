@@ -28,6 +28,7 @@ XVFB_PID=
 WM_PID=
 WESTON_PID=
 SOUND_PIDS=()
+SCREEN_READER_PIDS=()
 GAME_PID=
 
 # The environment of a program run on the X server with the private folders,
@@ -100,10 +101,72 @@ start_sound_server() {
 }
 sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
 
-stop_session_process() {  # stop_session_process PID
+# start_accessibility_bus: the accessibility bus of the session's D-Bus
+# session (which the caller runs in: dbus-run-session), as a desktop starts
+# it; programs started afterwards with the private environment register on it.
+start_accessibility_bus() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || xsession_fail "no D-Bus session: run under dbus-run-session"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
+    SCREEN_READER_PIDS+=($!)
+    PRIVATE_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+}
+
+# start_screen_reader: Orca on the accessibility bus, speaking through a
+# speech-dispatcher of the session's own whose only voice is its dummy
+# module, into the session's sound server (started here), which plays into
+# a null sink. Orca's debug log, $ORCA_LOG, says what it speaks in
+# "SPEECH OUTPUT: '...'" lines. Ready once Orca has said it is on.
+start_screen_reader() {
+    ORCA_LOG=$WORK/orca.log
+    mkdir -p "$WORK/speechd" "$WORK/orca"
+    [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
+    printf '%s\n' 'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' 'AudioOutputMethod "pulse"' \
+        >"$WORK/speechd/speechd.conf"
+    # Both in a locale that every machine has, whatever the test run's: an
+    # unknown one keeps speech-dispatcher from starting, and Orca's own words
+    # are read in English.
+    env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" \
+        --communication-method unix_socket --socket-path "$RUNTIME_DIR/speechd.sock" --pid-file "$WORK/speechd.pid" \
+        >"$WORK/speechd.log" 2>&1 &
+    SCREEN_READER_PIDS+=($!)
+    wait_until 20 "speech-dispatcher" test -S "$RUNTIME_DIR/speechd.sock"
+    # Its settings in the private folder, in memory; no braille display.
+    env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= GSETTINGS_BACKEND=memory \
+        SPEECHD_ADDRESS="unix_socket:$RUNTIME_DIR/speechd.sock" \
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/orca_launch.py" --debug-file="$ORCA_LOG" \
+        --user-prefs="$WORK/orca" --disable=braille --disable=braille-monitor >"$WORK/orca.out" 2>&1 &
+    SCREEN_READER_PIDS+=($!)
+    wait_until 60 "Orca to start" speech_logged
+}
+speech_logged() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" 2>/dev/null; }
+
+# spoken [FROM]: what Orca has said, one utterance a line, from the
+# utterance numbered FROM (1 by default) on.
+spoken() {
+    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *[{[].*\$/\1/p" "$ORCA_LOG" | tail -n +"${1:-1}"
+}
+# The number of utterances so far.
+spoken_count() { grep -c ' - SPEECH OUTPUT: ' "$ORCA_LOG" || true; }
+
+# stop_session_process PID: asks it to end, and ends it when it has not
+# within five seconds (Orca may be waiting on a bus that is going away).
+stop_session_process() {
     [ -n "$1" ] || return 0
     kill "$1" 2>/dev/null || true
+    local deadline=$((SECONDS + 5))
+    while process_running "$1" && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+    kill -KILL "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
+}
+# Running, and not merely an exited child that waits to be reaped. Read with
+# builtins only, as waits call it every poll.
+process_running() {
+    local stat state
+    [ -n "$1" ] && read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    # the name in field 2 may hold blanks: the state follows its closing parenthesis
+    state=${stat##*) }
+    state=${state%% *}
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
 stop_xvfb() {
@@ -120,16 +183,7 @@ launch_game() {
     GAME_PID=$!
 }
 
-# Running, and not merely an exited child that waits to be reaped.
-# Read with builtins only, as waits call it every poll.
-game_running() {
-    local stat state
-    [ -n "$GAME_PID" ] && read -r stat 2>/dev/null <"/proc/$GAME_PID/stat" || return 1
-    # the name in field 2 may hold blanks: the state follows its closing parenthesis
-    state=${stat##*) }
-    state=${state%% *}
-    [ -n "$state" ] && [ "$state" != Z ]
-}
+game_running() { process_running "$GAME_PID"; }
 
 stop_game() {
     [ -n "$GAME_PID" ] || return 0
@@ -145,6 +199,9 @@ xsession_exit() {
     if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
     stop_game
     stop_session_process "$WM_PID"
+    # The screen reader before what it uses: speech-dispatcher, the bus, the sound server.
+    local i
+    for ((i = ${#SCREEN_READER_PIDS[@]} - 1; i >= 0; i--)); do stop_session_process "${SCREEN_READER_PIDS[i]}"; done
     for pid in "${SOUND_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$WESTON_PID"
     stop_xvfb

@@ -1,9 +1,18 @@
 #include "ui/accessibility.hpp"
 
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 
+#include <vector>
+
+#include "core/game.hpp"
+#include "core/well.hpp"
 #include "ui/label_button.hpp"
+#include "ui/playfield.hpp"
+#include "ui/qt_host.hpp"
+#include "ui/twips.hpp"
 
 namespace ui {
 namespace {
@@ -30,7 +39,8 @@ private:
 
 // The score label: its digits are its text, read through the Text interface
 // as screen readers read any label's words (a value alone is not passed on
-// over AT-SPI), and its value.
+// over AT-SPI), and its value. Each digit has its place on the screen, which
+// a screen reader's review of the window reads the text by.
 class ScoreAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ScoreAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -65,7 +75,20 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
+    // On the screen: the digits are centred in the label.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = digits();
+        if (offset < 0 || offset >= shown.size()) return {};
+        const QLabel* label = static_cast<QLabel*>(widget());
+        const QFontMetrics metrics(label->font());
+        const QRect area = label->contentsRect();
+        const int left = area.left() + (area.width() - metrics.horizontalAdvance(shown)) / 2 +
+                         metrics.horizontalAdvance(shown.left(offset));
+        const int top = area.top() + (area.height() - metrics.height()) / 2;
+        const QRect local(left, top, metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return {label->mapToGlobal(local.topLeft()), local.size()};
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override
@@ -78,21 +101,236 @@ private:
     QString digits() const { return static_cast<QLabel*>(widget())->text(); }
 };
 
-// The client area lists only the controls it shows: the hidden speed labels
-// are no part of what a player finds there.
+// The preview's frame reads as the next piece's colours, top to bottom.
+class PreviewAccessible final : public QAccessibleWidget {
+public:
+    explicit PreviewAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString own = QAccessibleWidget::text(t);
+        const GameNarration* narration = GameNarration::of(widget());
+        if (t != QAccessible::Name || !narration || narration->nextPiece().isEmpty()) return own;
+        return own + QStringLiteral(": ") + narration->nextPiece();
+    }
+};
+
+// The colour a cell of the well shows: that of the block drawn over its
+// middle, the falling piece's too; 0 where none is.
+core::ColourCode shownColour(const Playfield& field, int column, int row)
+{
+    const QPointF middle(toPixels(core::cellLeft(column) + core::kCellTwips / 2.0),
+                         toPixels(core::cellTop(row) + core::kCellTwips / 2.0));
+    const Sprite* block = field.spriteAt(middle);
+    if (!block) return core::kEmpty;
+    for (core::ColourCode code = core::kFirstCode; code <= core::kLastCode; ++code) {
+        const core::Rgb rgb = core::rgbOf(code);
+        if (block->color == QColor(rgb.red, rgb.green, rgb.blue)) return code;
+    }
+    return core::kEmpty;
+}
+
+// An accessible object with no widget of its own, below one that has: a
+// childless part of that widget.
+class PartAccessible : public QAccessibleInterface {
+public:
+    explicit PartAccessible(QWidget* owner) : owner_(owner) {}
+
+    bool isValid() const override { return owner_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    const GameNarration* narration() const { return GameNarration::of(owner_); }
+    QWidget* owner() const { return owner_; }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+// Interfaces that a widget's interface makes for its parts, registered with
+// Qt's cache (which hands them out by id) and deleted with it.
+class Parts {
+public:
+    ~Parts()
+    {
+        for (const QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+    }
+    void add(QAccessibleInterface* part) { ids_.push_back(QAccessible::registerAccessibleInterface(part)); }
+    bool empty() const { return ids_.empty(); }
+    QAccessibleInterface* at(std::size_t index) const { return QAccessible::accessibleInterface(ids_[index]); }
+    int indexOf(const QAccessibleInterface* part) const
+    {
+        for (std::size_t index = 0; index < ids_.size(); ++index)
+            if (at(index) == part) return static_cast<int>(index);
+        return -1;
+    }
+
+private:
+    std::vector<QAccessible::Id> ids_;
+};
+
+// One cell of the well, named by the colour it shows or as empty; a review
+// of the window reads the well row by row, cell by cell.
+class WellCellAccessible final : public PartAccessible {
+public:
+    WellCellAccessible(Playfield* field, int column, int row) : PartAccessible(field), column_(column), row_(row) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !narration()) return {};
+        return narration()->colourName(shownColour(*static_cast<Playfield*>(owner()), column_, row_));
+    }
+    QRect rect() const override
+    {
+        if (!owner()) return {};
+        const QRect cell = pixelRect(static_cast<int>(core::cellLeft(column_)), static_cast<int>(core::cellTop(row_)),
+                                     core::kCellTwips, core::kCellTwips);
+        return {owner()->mapToGlobal(cell.topLeft()), cell.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown;
+        shown.readOnly = true;
+        shown.invisible = !owner() || !owner()->isVisible();
+        return shown;
+    }
+
+private:
+    int column_;
+    int row_;
+};
+
+// The news of the game: a notification in a status bar, neither of them on
+// the screen. A screen reader speaks a status bar's notification whenever it
+// is shown, wherever the focus is (Orca without calling it a notification);
+// the status bar, read on demand, tells the last news again.
+class NewsAccessible final : public PartAccessible {
+public:
+    explicit NewsAccessible(QWidget* area) : PartAccessible(area) {}
+
+    QAccessibleInterface* parent() const override;
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && narration() ? narration()->lastNews() : QString();
+    }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        state.readOnly = true;
+        return state;
+    }
+};
+
+class StatusBarAccessible final : public PartAccessible {
+public:
+    StatusBarAccessible(QWidget* area, QAccessibleInterface* news) : PartAccessible(area), news_(news) {}
+
+    QAccessibleInterface* child(int index) const override { return index == 0 ? news_ : nullptr; }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override { return child == news_ ? 0 : -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+
+private:
+    QAccessibleInterface* news_;
+};
+
+// The playfield: its children are the cells of the well, row by row from the
+// top; its description tells the falling piece, the next one and the score.
+class PlayfieldAccessible final : public QAccessibleWidget {
+public:
+    explicit PlayfieldAccessible(Playfield* field) : QAccessibleWidget(field, QAccessible::Client) {}
+
+    int childCount() const override { return core::kColumns * core::kRows; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount()) return nullptr;
+        if (cells_.empty()) makeCells();
+        return cells_.at(static_cast<std::size_t>(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return cells_.indexOf(child); }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint inside = widget()->mapFromGlobal(QPoint(x, y));
+        if (!widget()->rect().contains(inside)) return nullptr;
+        const int column = static_cast<int>(toTwips(inside.x()) / core::kCellTwips);
+        const int row = static_cast<int>(toTwips(inside.y()) / core::kCellTwips);
+        return column < core::kColumns && row < core::kRows ? child(row * core::kColumns + column) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description) return QAccessibleWidget::text(t);
+        const GameNarration* narration = GameNarration::of(widget());
+        return narration ? narration->summary() : QString();
+    }
+
+private:
+    void makeCells() const
+    {
+        auto* field = static_cast<Playfield*>(widget());
+        for (int row = 1; row <= core::kRows; ++row)
+            for (int column = 1; column <= core::kColumns; ++column)
+                cells_.add(new WellCellAccessible(field, column, row));
+    }
+
+    mutable Parts cells_;
+};
+
+// The client area lists only the controls it shows (the hidden speed labels
+// are no part of what a player finds there), and last the news's status bar.
 class ClientAreaAccessible final : public QAccessibleWidget {
 public:
     explicit ClientAreaAccessible(QWidget* area) : QAccessibleWidget(area, QAccessible::Client) {}
 
-    int childCount() const override { return static_cast<int>(shownControls().size()); }
+    int childCount() const override { return static_cast<int>(shownControls().size()) + 1; }
     QAccessibleInterface* child(int index) const override
     {
         const QList<QWidget*> controls = shownControls();
+        if (index == controls.size()) return statusBar();
         return index >= 0 && index < controls.size() ? QAccessible::queryAccessibleInterface(controls[index]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child ? static_cast<int>(shownControls().indexOf(child->object())) : -1;
+        if (!child) return -1;
+        if (child == statusBar()) return static_cast<int>(shownControls().size());
+        return static_cast<int>(shownControls().indexOf(child->object()));
+    }
+    QAccessibleInterface* news() const
+    {
+        statusBar();
+        return parts_.at(0);
+    }
+    QAccessibleInterface* statusBar() const
+    {
+        if (parts_.empty()) {
+            auto* news = new NewsAccessible(widget());
+            parts_.add(news);
+            parts_.add(new StatusBarAccessible(widget(), news));
+        }
+        return parts_.at(1);
     }
 
 private:
@@ -104,15 +342,45 @@ private:
                 controls << control;
         return controls;
     }
+
+    mutable Parts parts_;  // the news, its status bar
 };
+
+QAccessibleInterface* NewsAccessible::parent() const
+{
+    auto* area = static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(owner()));
+    return area ? area->statusBar() : nullptr;
+}
 
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
 {
     if (className == QLatin1String("ui::LabelButton"))
         return new LabelButtonAccessible(static_cast<LabelButton*>(object));
     if (className == QLatin1String("ui::ScoreLabel")) return new ScoreAccessible(static_cast<ScoreLabel*>(object));
+    if (className == QLatin1String("ui::PreviewFrame"))
+        return new PreviewAccessible(static_cast<PreviewFrame*>(object));
+    if (className == QLatin1String("ui::Playfield")) return new PlayfieldAccessible(static_cast<Playfield*>(object));
     if (className == QLatin1String("ui::ClientArea")) return new ClientAreaAccessible(static_cast<ClientArea*>(object));
     return nullptr;
+}
+
+// "blue, green, red" -> "Blue, green, red": each piece of news is a sentence.
+QString sentence(QString text)
+{
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text + u'.';
+}
+
+// Qt hands each key to the screen reader first and, when no answer comes
+// within 0.1 s, warns and delivers the key all the same. Orca answers only
+// once it has carried out a command of its own (a review of the window, say),
+// so a player using it would see the warning on every such key.
+QtMessageHandler nextHandler = nullptr;
+
+void quietAboutScreenReaderReplies(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QSpiApplication::keyEventError"))) return;
+    if (nextHandler) nextHandler(type, context, message);
 }
 
 }  // namespace
@@ -121,6 +389,7 @@ void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFor);
+        nextHandler = qInstallMessageHandler(quietAboutScreenReaderReplies);
         return true;
     }();
     (void)installed;
@@ -131,8 +400,111 @@ void announceScore(QLabel* score, const QString& before)
     if (!QAccessible::isActive()) return;
     QAccessibleTextUpdateEvent text(score, 0, before, score->text());
     QAccessible::updateAccessibility(&text);
-    QAccessibleValueChangeEvent value(score, score->text());
-    QAccessible::updateAccessibility(&value);
+}
+
+// ---- the narration -----------------------------------------------------------
+
+GameNarration::GameNarration(QWidget& window, const core::Game& game, const QtHost& host)
+    : window_(window), game_(game), host_(host)
+{
+    setParent(&window);  // for the accessible interfaces to find; the window's owner deletes it first
+}
+
+const GameNarration* GameNarration::of(const QWidget* widget)
+{
+    return widget ? widget->window()->findChild<GameNarration*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QString GameNarration::text(core::TextId id) const { return host_.caption(id); }
+
+QString GameNarration::colourName(core::ColourCode code) const
+{
+    return core::isColourCode(code) ? text(static_cast<core::TextId>(core::kTextColourBlue + code - core::kFirstCode))
+                                    : text(core::kTextEmptyCell);
+}
+
+QString GameNarration::colours(const std::array<core::ColourCode, 3>& codes) const
+{
+    QStringList names;
+    for (const core::ColourCode code : codes) names << colourName(code);
+    return names.join(QStringLiteral(", "));
+}
+
+QString GameNarration::nextPiece() const
+{
+    return core::isColourCode(game_.nextColours()[0]) ? colours(game_.nextColours()) : QString();
+}
+
+QString GameNarration::pieceNews() const
+{
+    return colours(game_.piece().colours) + QStringLiteral(", ") +
+           text(core::kTextColumnSpoken).arg(game_.piece().column);
+}
+
+QString GameNarration::scoreNews() const { return text(core::kTextScoreSpoken).arg(game_.score()); }
+
+QString GameNarration::summary() const
+{
+    if (!game_.isRunning()) return {};
+    return QStringList{sentence(pieceNews()), sentence(text(core::kTextNextSpoken).arg(nextPiece())),
+                       sentence(scoreNews())}
+        .join(u' ');
+}
+
+void GameNarration::fieldShown()
+{
+    if (!running_ || !game_.isRunning() || game_.clearing()) return;
+    const core::Piece& piece = game_.piece();
+    QStringList news;
+    if (!startTold_) news << text(core::kTextGameStarted);
+    startTold_ = true;
+    if (game_.score() != score_) news << scoreNews();
+    score_ = game_.score();
+    if (piece.names[0] != pieceName_) {
+        news << pieceNews() << text(core::kTextNextSpoken).arg(nextPiece());
+    } else {
+        if (piece.colours != colours_) news << colours(piece.colours);
+        if (piece.column != column_) news << text(core::kTextColumnSpoken).arg(piece.column);
+    }
+    pieceName_ = piece.names[0];
+    colours_ = piece.colours;
+    column_ = piece.column;
+    tell(news);
+}
+
+void GameNarration::runningShown(bool running)
+{
+    if (running == running_) return;
+    running_ = running;
+    if (running) {
+        startTold_ = false;
+        pieceName_.clear();
+        score_ = 0;
+        return;
+    }
+    // A Stop; a game that ends by itself says so in its box.
+    if (!game_.isRunning()) tell({text(core::kTextGameStopped)});
+}
+
+QString GameNarration::spokenBox(const QString& shown) const
+{
+    if (shown != text(core::kTextGameOver)) return shown;
+    return shown + u' ' + sentence(scoreNews());
+}
+
+void GameNarration::tell(const QStringList& news)
+{
+    if (news.isEmpty()) return;
+    QStringList sentences;
+    for (const QString& item : news) sentences << sentence(item);
+    lastNews_ = sentences.join(u' ');
+    emit told(lastNews_);
+    if (!QAccessible::isActive()) return;
+    auto* area = window_.findChild<ClientArea*>();
+    auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
+    if (!accessible) return;
+    QAccessibleEvent shown(accessible->news(), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace ui

@@ -205,9 +205,12 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
     host_ = std::make_unique<QtHost>(
         *this, *playfield_, choices_, [this] { return ended(); }, [this] { emit programEnded(); });
     buildMenus();
-    drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield_, previewCells_, scoreLabel_, speedLabel_},
-                                           pictures_, choices_, [this](bool running) { showRunning(running); });
+    drawing_ = std::make_unique<QtDrawing>(
+        DrawingControls{playfield_, previewCells_, scoreLabel_, speedLabel_}, pictures_, choices_,
+        [this](bool running) { showRunning(running); }, [this] { narration_->fieldShown(); });
     game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
+    narration_ = std::make_unique<GameNarration>(*this, *game_, *host_);
+    host_->setSpokenBox([this](const QString& text) { return narration_->spokenBox(text); });
     setWindowIcon(programIcon());
     random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
     apply(settings::loadSettings(iniPath_));
@@ -237,7 +240,7 @@ void MainWindow::buildControls()
     connect(playfield_, &Playfield::backgroundClicked, this, [this] { game_->clickBackground(); });
     connect(playfield_, &Playfield::focusLeftApplication, this, [this] { game_->focusLost(); });
 
-    previewFrame_ = makeControl(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black);
+    previewFrame_ = makeControl<PreviewFrame>(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black);
     previewFrame_->setAccessibleName(russian(core::kTextPreviewName));
     for (std::size_t i = 0; i < previewCells_.size(); ++i) {
         QLabel* cell = makeControl(client, "pre", {3240, 120 + 240 * static_cast<int>(i), 255, 255}, {}, Qt::black);
@@ -248,9 +251,11 @@ void MainWindow::buildControls()
     startLabel_ = makeControl<LabelButton>(client, "Label1", {3720, 0, 1335, 375},
                                            lastCharacters(russian(core::kTextStart), 5), QColor(0, 0, 255));
     startLabel_->onClick = [this] { startCommand(); };
+    startLabel_->keysTo = playfield_;
     pauseLabel_ = makeControl<LabelButton>(client, "Label2", {3720, 480, 1335, 375},
                                            lastCharacters(russian(core::kTextPause), 5), QColor(255, 0, 255));
     pauseLabel_->onClick = [this] { pauseCommand(); };
+    pauseLabel_->keysTo = playfield_;
     pauseLabel_->setEnabled(false);
     scoreLabel_ =
         makeControl<ScoreLabel>(client, "MyPoint", {3720, 960, 1335, 375}, QStringLiteral("000000"), QColor(0, 192, 0));
@@ -397,6 +402,7 @@ void MainWindow::showRunning(bool running)
     if (!running) pauseItem_->setEnabled(false);
     pauseLabel_->setEnabled(running);
     showStartStop(running);
+    narration_->runningShown(running);
 }
 
 void MainWindow::showStartStop(bool running)

@@ -16,6 +16,7 @@
 #include "core/game.hpp"
 #include "core/random.hpp"
 #include "core/view.hpp"
+#include "ui/accessibility.hpp"
 #include "ui/pictures.hpp"
 #include "ui/qt_drawing.hpp"
 #include "ui/qt_host.hpp"
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<QtDrawing> drawing_;
     std::unique_ptr<core::Game> game_;
+    std::unique_ptr<GameNarration> narration_;
     std::unique_ptr<AboutWindow> about_;
 };
 

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -25,11 +26,13 @@ int widthForTitle(const QString& title, const QWidget& box)
     return metrics.horizontalAdvance(title) + kTitleBarCells * barHeight;
 }
 
-void showMessage(QWidget* parent, const QString& title, const QString& text)
+void showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken)
 {
     const QString shown = title.isEmpty() ? QStringLiteral(" ") : title;
     QMessageBox box(QMessageBox::NoIcon, shown, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label && !spoken.isEmpty())
+        label->setAccessibleName(spoken);
     // The box fixes its own size from its layout when shown: widen the layout.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(widthForTitle(shown, box), 0, QSizePolicy::Fixed), grid->rowCount(), 0, 1,

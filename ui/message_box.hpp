@@ -17,6 +17,7 @@ int widthForTitle(const QString& title, const QWidget& box);
 
 // Shows the box modally; returns when it is closed. An empty title would
 // let Qt put in the program's name: a title of one blank shows nothing.
-void showMessage(QWidget* parent, const QString& title, const QString& text);
+// A screen reader reads `spoken` in place of the text, when one is given.
+void showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken = {});
 
 }  // namespace ui

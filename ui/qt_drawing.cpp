@@ -19,8 +19,12 @@ QColor colourOf(core::ColourCode code)
 }  // namespace
 
 QtDrawing::QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices,
-                     std::function<void(bool)> showRunning)
-    : controls_(controls), pictures_(pictures), choices_(choices), showRunning_(std::move(showRunning))
+                     std::function<void(bool)> showRunning, std::function<void()> fieldShown)
+    : controls_(controls),
+      pictures_(pictures),
+      choices_(choices),
+      showRunning_(std::move(showRunning)),
+      fieldShown_(std::move(fieldShown))
 {
 }
 
@@ -66,7 +70,11 @@ void QtDrawing::clearBlocks()
 {
     controls_.playfield->removeByPrefix(QString::fromLatin1(core::kBlockPrefix.data(), core::kBlockPrefix.size()));
 }
-void QtDrawing::refreshField() { controls_.playfield->refresh(); }
+void QtDrawing::refreshField()
+{
+    controls_.playfield->refresh();
+    fieldShown_();
+}
 
 void QtDrawing::showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom)
 {

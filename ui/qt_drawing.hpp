@@ -28,9 +28,10 @@ struct DrawingControls {
 class QtDrawing final : public core::Drawing {
 public:
     // New blocks are styled by the picture mode of `choices`; `showRunning`
-    // shows the Start/Stop state on the window's commands.
+    // shows the Start/Stop state on the window's commands; `fieldShown`
+    // follows each redraw of the playfield.
     QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices,
-              std::function<void(bool)> showRunning);
+              std::function<void(bool)> showRunning, std::function<void()> fieldShown);
 
     core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
     void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
@@ -55,6 +56,7 @@ private:
     const Pictures& pictures_;
     const core::Choices& choices_;
     std::function<void(bool)> showRunning_;
+    std::function<void()> fieldShown_;
 };
 
 }  // namespace ui

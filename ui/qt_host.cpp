@@ -15,7 +15,8 @@ QtHost::QtHost(QWidget& window, QWidget& focusHome, const core::Choices& choices
 
 void QtHost::notify(const std::string& message)
 {
-    showMessage(&window_, programCaption(), QString::fromStdString(message));
+    const QString text = QString::fromStdString(message);
+    showMessage(&window_, programCaption(), text, spokenBox_ ? spokenBox_(text) : text);
     giveFocusBack();
 }
 

@@ -34,6 +34,8 @@ public:
     // A table text in the current language.
     QString caption(core::TextId id) const;
 
+    // What a box says to a screen reader in place of the text it shows.
+    void setSpokenBox(std::function<QString(const QString& text)> spokenBox) { spokenBox_ = std::move(spokenBox); }
     // Without a window manager nothing re-activates the window after a box closes.
     void giveFocusBack();
 
@@ -43,6 +45,7 @@ private:
     const core::Choices& choices_;
     std::function<bool()> ended_;
     std::function<void()> onEnd_;
+    std::function<QString(const QString&)> spokenBox_;
     Bell bell_;
 };
 

@@ -48,6 +48,7 @@ xsession_on_exit() {
         echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
     [ -s "$WORK/weston.log" ] && { echo "weston's output (its end):" >&2; tail -n 10 "$WORK/weston.log" >&2; }
+    [ -s "${ORCA_LOG:-}" ] && { echo "what Orca said (its end):" >&2; spoken 1 | tail -n 20 >&2; }
 }
 
 require_tools() {

@@ -2,7 +2,7 @@
 # What a screen reader finds, over the real accessibility bus (AT-SPI) of a
 # private D-Bus session: the Start and Pause buttons by their names with
 # their press actions, the score's digits as text, announced when they
-# change, and none of the hidden controls.
+# change, and none of the hidden controls. (What Orca says of them: orca.sh.)
 # Usage: screen_reader.sh GAME-BINARY
 
 # A session bus of its own, which the accessibility bus is found through.
@@ -15,13 +15,11 @@ ATSPI=(/usr/bin/python3 "$(dirname "$0")/atspi.py")  # Debian's Python, which ha
 command -v /usr/libexec/at-spi-bus-launcher >/dev/null || fail "at-spi-bus-launcher not found: apt-get install at-spi2-core"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi not found: apt-get install python3-pyatspi"
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
-BUS_LAUNCHER=$!
+start_accessibility_bus
 WATCHER=
 xsession_on_exit() {
-    kill "$BUS_LAUNCHER" ${WATCHER:+"$WATCHER"} 2>/dev/null || true
+    kill ${WATCHER:+"$WATCHER"} 2>/dev/null || true
 }
-PRIVATE_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 # Three colours: blocks clear soon, so the score changes within a few pieces.
 printf '[Settings]\nColors=3\n' >"$INI"
 
@@ -33,8 +31,9 @@ grep -qx $'push button\tСтарт\t[^\t]*\t\tPress' "$WORK/tree" || fail "no St
 grep -qx $'push button\tПауза\t[^\t]*\t\tPress' "$WORK/tree" || fail "no Pause button that presses"
 grep -qx $'label\tОчки\t[^\t]*\t000000\t' "$WORK/tree" || fail "the score's digits are not its text"
 ! grep -q 'Скорость' "$WORK/tree" || fail "the hidden speed label is listed"
-awk -F'\t' '$3 !~ /(^|,)showing(,|$)/ { bad = 1; print } END { exit bad }' "$WORK/tree" >&2 ||
-    fail "controls above are listed but not showing"
+# The game's news is a notification in a status bar that is not on the screen.
+awk -F'\t' '$1 !~ /^(status bar|notification)$/ && $3 !~ /(^|,)showing(,|$)/ { bad = 1; print } END { exit bad }' \
+    "$WORK/tree" >&2 || fail "controls above are listed but not showing"
 
 step "during a game the score's changes are announced with its new digits"
 "${ATSPI[@]}" watch Очки 60 >"$WORK/announced" 2>"$WORK/watch.log" &

@@ -1,18 +1,63 @@
-// What assistive technology sees: named controls, buttons that press, the
-// score as the score label's text and value, and no hidden control.
+// What assistive technology sees: named controls, buttons that press and
+// pass the game's keys on, the score as the score label's text and value,
+// the well and the next piece by their colours, no hidden control; and what
+// it is told as a game goes.
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLabel>
+#include <QTest>
 
+#include "core/well.hpp"
+#include "ui/accessibility.hpp"
 #include "ui/label_button.hpp"
 #include "ui/playfield.hpp"
+#include "ui/twips.hpp"
 #include "ui_test.hpp"
 
 namespace uitest {
 namespace {
 
-class Accessibility : public WindowTest {};
+class Accessibility : public WindowTest {
+protected:
+    // Three colours; what the narration tells is recorded, with the piece,
+    // its column, the next piece and the score as they were at that moment.
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        core::Choices chosen = form_->choices();
+        chosen.colourCount = 3;
+        form_->apply(chosen);
+        QObject::connect(form_->findChild<ui::GameNarration*>(), &ui::GameNarration::told, [this](const QString& news) {
+            const core::Game& game = form_->game();
+            told_.push_back({news, game.piece().colours, game.piece().column, game.nextColours(), game.score()});
+        });
+    }
+    struct Told {
+        QString news;
+        std::array<core::ColourCode, 3> piece;
+        int column;
+        std::array<core::ColourCode, 3> next;
+        std::int32_t score;
+    };
+    std::vector<Told> told_;
+};
+
+// The names a player hears for the three colours of a piece, top to bottom.
+QString named(const std::array<core::ColourCode, 3>& colours, bool english = false)
+{
+    static const char* const russian[] = {"синий", "зелёный", "голубой", "красный", "фиолетовый", "жёлтый", "белый"};
+    static const char* const inEnglish[] = {"blue", "green", "cyan", "red", "magenta", "yellow", "white"};
+    QStringList names;
+    for (const core::ColourCode code : colours)
+        names << QString::fromUtf8((english ? inEnglish : russian)[code - core::kFirstCode]);
+    return names.join(QStringLiteral(", "));
+}
+QString capitalised(QString text)
+{
+    text[0] = text[0].toUpper();
+    return text;
+}
 
 QString accessibleText(QObject* object, QAccessible::Text t)
 {
@@ -89,6 +134,156 @@ TEST_F(Accessibility, LabelButtonsAreButtonsThatPress)
     EXPECT_TRUE(pause->state().disabled);
     pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Accessibility, StartAndPausePassTheGamesKeysOnAndPressOnReturn)
+{
+    auto* start = control<ui::LabelButton>("Label1");
+    auto* pause = control<ui::LabelButton>("Label2");
+    int column = 0;
+    bool paused = false;
+    pump_.onPump = [&](int pump) {
+        if (pump == 3) QTest::keyClick(start, Qt::Key_Left);  // a game key from the focused Start (Stop) button
+        if (pump == 4) column = form_->game().piece().column;
+        if (pump == 5) {
+            answerNextBox([&](QWidget* box) { paused = boxText(box).contains(QStringLiteral("Пауза")); });
+            QTest::keyClick(pause, Qt::Key_Return);
+        }
+        if (pump == 6) {
+            answerNextBox();                         // the game-over box
+            QTest::keyClick(start, Qt::Key_Return);  // Stop
+        }
+    };
+    QTest::keyClick(start, Qt::Key_Return);
+    EXPECT_EQ(column, core::kEntryColumn - 1);
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(form_->game().isRunning());
+    EXPECT_LT(pump_.pumps, 20) << "the game was not stopped from the button";
+}
+
+TEST_F(Accessibility, TellsTheStartEachMoveAndTheStopAndNothingWhileThePieceFalls)
+{
+    pump_.onPump = [&](int pump) {
+        if (pump == 5) form_->game().keyDown(core::Key::Left);
+        if (pump == 15) form_->game().keyDown(core::Key::Up);
+        if (pump == 40) form_->game().startCommand();  // Stop, long before the piece lands
+    };
+    QString over;
+    answerNextBox([&](QWidget* box) {
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) over = label->accessibleName();
+    });
+    item("mgStart")->trigger();
+
+    ASSERT_EQ(told_.size(), 4u) << "told: " << (told_.empty() ? QString() : told_.back().news).toStdString();
+    EXPECT_EQ(told_[0].news, "Игра началась. " + capitalised(named(told_[0].piece)) +
+                                 ", столбец 3. Следующая: " + named(told_[0].next) + ".");
+    EXPECT_EQ(told_[1].news, "Столбец 2.");
+    const auto& [top, middle, bottom] = told_[0].piece;
+    EXPECT_EQ(told_[2].news, capitalised(named({bottom, top, middle})) + ".");
+    EXPECT_EQ(told_[3].news, "Игра остановлена.");
+    EXPECT_EQ(over, "Вот и приплыли! Очки 0.");
+}
+
+TEST_F(Accessibility, TellsEachNewPieceAndEachScoreOnceAndTheFinalScoreInTheGameOverBox)
+{
+    item("molEng")->trigger();
+    // Each piece is dropped at once, spread over the well: 0, 2 left, 1 left, 1 right, 2 right, 3 right.
+    std::string lastPiece;
+    int dropped = 0;
+    pump_.onPump = [&](int) {
+        core::Game& game = form_->game();
+        if (game.piece().names[0] == lastPiece) return;
+        lastPiece = game.piece().names[0];
+        static constexpr int kShifts[] = {0, -2, -1, 1, 2, 3};
+        const int shift = kShifts[dropped++ % 6];
+        for (int i = 0; i < std::abs(shift); ++i) game.keyDown(shift < 0 ? core::Key::Left : core::Key::Right);
+        game.keyDown(core::Key::Down);
+    };
+    QString over;
+    answerNextBox([&](QWidget* box) {
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) over = label->accessibleName();
+    });
+    item("mgStart")->trigger();  // a whole game, to the end
+
+    std::int32_t scoreTold = 0;
+    int pieces = 0, scores = 0;
+    const Told* before = &told_.front();
+    for (std::size_t i = 1; i < told_.size(); ++i) {
+        const Told& now = told_[i];
+        if (now.news.startsWith(QLatin1String("Column "))) continue;  // a move
+        QString piece = named(now.piece, true) + ", column 3. Next: " + named(now.next, true) + ".";
+        if (now.score != scoreTold) {
+            piece = "Score " + QString::number(now.score) + ". " + capitalised(piece);  // no leading zeros
+            scoreTold = now.score;
+            ++scores;
+        } else {
+            piece = capitalised(piece);
+        }
+        EXPECT_EQ(now.news, piece) << "message " << i;
+        EXPECT_EQ(now.piece, before->next) << "message " << i << ": not the piece shown next";
+        before = &now;
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 5);
+    EXPECT_GT(scores, 0) << "no block cleared in the whole game";
+    EXPECT_EQ(over, "Game Over! Score " + QString::number(form_->game().score()) + ".");
+}
+
+TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
+{
+    ui::Playfield& field = form_->playfield();
+    QAccessibleInterface* well = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_NE(well, nullptr);
+    ASSERT_EQ(well->childCount(), core::kColumns * core::kRows);
+    form_->drawing().addBlock("lbl1", core::cellLeft(2), core::cellTop(12), 9);
+    form_->drawing().addBlock("lbl2", core::cellLeft(6), core::cellTop(1), 14);
+    // A falling block shows in the cell it mostly covers.
+    form_->drawing().addBlock("lbl3", core::cellLeft(4), core::cellTop(7) + 200, 12);
+    const struct {
+        int column, row;
+        const char* russian;
+        const char* english;
+    } cells[] = {
+        {2, 12, "синий", "blue"}, {6, 1, "жёлтый", "yellow"}, {4, 7, "красный", "red"},
+        {4, 8, "пусто", "empty"}, {1, 12, "пусто", "empty"},
+    };
+    const QRect fieldOnScreen(field.mapToGlobal(QPoint(0, 0)), field.size());
+    for (const auto& cell : cells) {
+        QAccessibleInterface* read = well->child((cell.row - 1) * core::kColumns + cell.column - 1);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), cell.russian) << cell.column << "," << cell.row;
+        EXPECT_EQ(well->childAt(read->rect().center().x(), read->rect().center().y()), read);
+        EXPECT_TRUE(fieldOnScreen.contains(read->rect()));
+        EXPECT_EQ(read->rect().size(), ui::pixelRect(0, 0, core::kCellTwips, core::kCellTwips).size());
+    }
+    item("molEng")->trigger();
+    for (const auto& cell : cells)
+        EXPECT_EQ(well->child((cell.row - 1) * core::kColumns + cell.column - 1)->text(QAccessible::Name),
+                  cell.english);
+
+    QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(control("Label4"));
+    EXPECT_EQ(preview->text(QAccessible::Name), "Next piece") << "no next piece before the first game";
+    pump_.onPump = [&](int pump) {
+        if (pump == 2) form_->game().startCommand();
+    };
+    answerNextBox();
+    item("mgStart")->trigger();
+    EXPECT_EQ(preview->text(QAccessible::Name), "Next piece: " + named(form_->game().nextColours(), true));
+}
+
+TEST_F(Accessibility, EachDigitOfTheScoreHasItsPlaceOnTheScreen)
+{
+    auto* label = control<ui::ScoreLabel>("MyPoint");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(label)->textInterface();
+    const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+    int right = onScreen.left();
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        const QRect digit = text->characterRect(offset);
+        EXPECT_FALSE(digit.isEmpty()) << offset;
+        EXPECT_TRUE(onScreen.contains(digit)) << offset;
+        EXPECT_GE(digit.left(), right) << offset << ": the digits overlap or go back";
+        right = digit.right();
+    }
 }
 
 }  // namespace

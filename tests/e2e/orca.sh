@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# What the screen reader Orca says of a game, from its own log: the real
+# Orca on the accessibility bus of a private D-Bus session, speaking through
+# a silent speech-dispatcher, plays a short game with the real binary.
+#   - Start and Pause are reached with Tab and pressed with Return, and the
+#     game's keys still work from them;
+#   - the start and the stop, each new piece (its colours top to bottom and
+#     its column), each move and colour cycle, each score and the next
+#     piece's colours are spoken as they happen, in the window's language,
+#     and match what the screen shows; nothing while a piece only falls;
+#   - the game-over box tells the final score;
+#   - where-am-I tells the piece, the next one and the score; the review of
+#     the window reads the well row by row as the screen shows it, the next
+#     piece and the score's digits;
+#   - nothing about accessibility on standard error.
+# Usage: orca.sh GAME-BINARY
+
+[ -n "${STAKARI_PRIVATE_BUS:-}" ] || exec env STAKARI_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
+
+GAME=$1
+source "$(dirname "$0")/lib.sh"
+
+for tool in /usr/bin/orca:orca speech-dispatcher:speech-dispatcher /usr/libexec/at-spi-bus-launcher:at-spi2-core; do
+    command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} not found: apt-get install ${tool#*:}"
+done
+
+start_accessibility_bus
+start_screen_reader
+# Three colours: blocks clear soon, so the score changes within a few pieces.
+printf '[Settings]\nColors=3\n' >"$INI"
+
+# ---- what Orca says ---------------------------------------------------------
+
+HEARD=0  # the utterances looked at so far
+SAID=
+# listen: from now on; wait_spoken SECONDS WHAT PATTERN: Orca says something
+# that matches PATTERN whole (an extended regular expression, any letter
+# case) after what was looked at; SAID is set to it.
+listen() { HEARD=$(spoken_count); }
+wait_spoken() { wait_until "$1" "Orca to say $2" said_next "$3"; }
+said_next() {
+    local found
+    # Any letter case of Cyrillic too, whatever the test run's locale.
+    found=$(spoken $((HEARD + 1)) | LC_ALL=C.UTF-8 grep -inxE -m 1 -- "$1") || return 1
+    SAID=${found#*:}
+    HEARD=$((HEARD + ${found%%:*}))
+}
+
+readonly EN_COLOUR='(blue|green|cyan)' RU_COLOUR='(синий|зелёный|голубой)'  # the three colours in play
+readonly EN_THREE="$EN_COLOUR, $EN_COLOUR, $EN_COLOUR" RU_THREE="$RU_COLOUR, $RU_COLOUR, $RU_COLOUR"
+
+# The colours a sighted player sees, as the English names: the falling
+# piece's (piece_colours prints rrggbb each) and every cell of the well.
+colour_name() {
+    case $1 in
+    0000ff) echo blue ;; 00ff00) echo green ;; 00ffff) echo cyan ;; ff0000) echo red ;;
+    ff00ff) echo magenta ;; ffff00) echo yellow ;; ffffff) echo white ;; *) echo "?$1" ;;
+    esac
+}
+seen_piece() {  # seen_piece COLUMN: "blue, cyan, green"
+    local names=() code
+    for code in $(piece_colours "$1"); do names+=("$(colour_name "$code")"); done
+    local IFS=, joined
+    joined=${names[*]}
+    echo "${joined//,/, }"
+}
+# seen_well: twelve lines, top row first, of six cells each: "empty" or the
+# colour most of the cell's middle shows.
+seen_well() {
+    shot
+    rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk '
+        function pure(v) { return v == 0 || v == 255 }
+        {
+            y = NR - 1; row = int(y * 3 / 100) + 1; dy = y - (row - 1) * 100 / 3
+            if (row > 12 || dy < 5 || dy > 28) next
+            for (x = 0; x < '"$FIELD_WIDTH"'; x++) {
+                column = int(x * 3 / 100) + 1; dx = x - (column - 1) * 100 / 3
+                if (column > 6 || dx < 5 || dx > 28) continue
+                r = $(3 * x + 1); g = $(3 * x + 2); b = $(3 * x + 3)
+                cells[row, column]++
+                if (pure(r) && pure(g) && pure(b) && r + g + b > 0)
+                    count[row, column, sprintf("%02x%02x%02x", r, g, b)]++
+            }
+        }
+        END {
+            split("0000ff blue 00ff00 green 00ffff cyan ff0000 red ff00ff magenta ffff00 yellow ffffff white", pairs, " ")
+            for (row = 1; row <= 12; row++) {
+                line = ""
+                for (column = 1; column <= 6; column++) {
+                    name = "empty"
+                    for (i = 1; i < 14; i += 2)
+                        if (count[row, column, pairs[i]] * 10 >= cells[row, column] * 3) name = pairs[i + 1]
+                    line = line (column > 1 ? " " : "") name
+                }
+                print line
+            }
+        }'
+}
+
+# Options > Language > English, as choose_english does. Under a sanitizer the
+# first access key after a box was seen lost now and then: it is typed again
+# while no menu has opened for five seconds.
+english_by_menu() {
+    local try
+    for try in 1 2 3; do
+        press alt+Cyrillic_o
+        stays_false 5 menus_open 1 || break
+        [ "$try" -lt 3 ] || fail "the Options menu did not open"
+    done
+    press Cyrillic_ya
+    wait_until 10 "the Language submenu" menus_open 2
+    press e
+    wait_until 10 "the menus to close" menus_open 0
+}
+
+start_game
+wait_until 20 "Orca to follow the focus to the playfield" grep -q "SPEECH OUTPUT: 'Игровое поле.'" "$ORCA_LOG"
+
+step "Tab reaches Start (Pause, unavailable, is passed over); Return on it starts a game, told in Russian"
+listen
+press Tab
+wait_spoken 10 "the Start button" 'Старт push button\.'
+press Tab
+wait_spoken 10 "the playfield again" 'Игровое поле\.'
+press Tab
+wait_spoken 10 "the Start button again" 'Старт push button\.'
+press Return
+wait_spoken 10 "the game's start and its first piece" \
+    "Игра началась\. $RU_THREE, столбец 3\. Следующая: $RU_THREE\."
+
+step "from the Stop button Left still moves the piece; Tab reaches Pause, whose Return opens the pause box"
+press Left
+wait_spoken 10 "the new column" 'Столбец 2\.'
+press Tab
+wait_spoken 10 "the Pause button" 'Пауза push button\.'
+press Return
+wait_box Stakari
+answer_box Return
+step "F2 stops the game, and the game-over box tells the score"
+listen
+press F2
+wait_spoken 10 "the stop" 'Игра остановлена\.'
+wait_spoken 10 "the game-over box with the score" 'Вот и приплыли! Очки 0\.'
+wait_box Stakari
+answer_box Return
+# Keys typed before the window is active again would be lost: Orca hears of it as Qt does.
+wait_spoken 10 "the playfield again" 'Игровое поле\.'
+
+step "in English: each piece with its colours as the screen shows them, its column and the next one"
+english_by_menu
+listen
+press F2
+wait_spoken 10 "the game's start and its first piece" "Game started\. ($EN_THREE), column 3\. Next: ($EN_THREE)\."
+piece=$(sed -E 's/^Game started\. (.*), column 3\. .*/\1/' <<<"$SAID")
+first_piece_seen() { piece_alone_in 3 && [ "$(seen_piece 3)" = "${piece,}" ]; }
+wait_until 10 "the screen to show the piece told: ${piece,}" first_piece_seen
+
+# The piece told last up to utterance N, as "blue, cyan, green", and the next one.
+piece_told() { spoken 1 | head -n "$1" | sed -nE 's/^(Game started\. )?(Score [0-9]+\. )?([a-z]+, [a-z]+, [a-z]+), column [1-6]\. Next: .*/\3/ip' | tail -n 1; }
+next_told() { spoken 1 | head -n "$1" | sed -nE 's/.*, column [1-6]\. Next: ([a-z, ]+)\..*/\1/ip' | tail -n 1; }
+
+step "a colour cycle tells the new order (the bottom colour on top), a move the new column"
+# A piece of one colour looks the same cycled, and nothing is told: such a
+# piece is dropped. On a slow machine the piece may land before the key
+# arrives, and the key then goes to the next one: the cycle told is checked
+# against the piece told before it.
+listen
+for _ in 1 2 3 4 5; do
+    IFS=, read -r top middle bottom <<<"$(piece_told "$(spoken_count)" | tr -d ' ')"
+    if [ "${top,,}" != "${middle,,}" ] || [ "${middle,,}" != "${bottom,,}" ]; then break; fi
+    press Down
+    wait_spoken 10 "the next piece" ".*, column 3\. Next: $EN_THREE\."
+done
+press Up
+wait_spoken 10 "the cycled colours" "$EN_THREE\."
+IFS=, read -r top middle bottom <<<"$(piece_told "$HEARD" | tr -d ' ')"
+[ "${SAID,,}" = "${bottom,,}, ${top,,}, ${middle,,}." ] || fail "Orca said '$SAID' for a cycle of $top, $middle, $bottom"
+press Right
+wait_spoken 10 "the new column" 'Column 4\.'
+
+step "nothing while a new piece only falls: two rows down, not a word"
+press Down
+wait_spoken 10 "the next piece" ".*, column 3\. Next: $EN_THREE\."
+listen
+new_piece_at_the_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 33 ]; }
+wait_until 10 "the new piece at the top of column 3" new_piece_at_the_top
+fell_from=${TOP[3]}
+fallen_two_rows() { read_field && [ "${TOP[3]}" -ge $((fell_from + 66)) ]; }
+wait_until 10 "the piece to fall two rows" fallen_two_rows
+[ "$(spoken_count)" -eq "$HEARD" ] || fail "Orca spoke while the piece fell: $(spoken $((HEARD + 1)))"
+next=$(next_told "$HEARD")
+
+step "each new piece is the one that was next; a clear tells the score, without leading zeros"
+score=
+for turn in $(seq 24); do
+    press Down
+    wait_spoken 10 "the next piece" "(Score ([0-9]+)\. )?($EN_THREE), column 3\. Next: ($EN_THREE)\."
+    now=$(sed -E 's/^(Score [0-9]+\. )?(.*), column 3\. .*/\2/' <<<"$SAID")
+    [ "${now,,}" = "${next,,}" ] || fail "the new piece is '$now', the one shown next was '$next'"
+    next=$(sed -E 's/.*Next: (.*)\.$/\1/' <<<"$SAID")
+    if [[ $SAID =~ ^Score\ ([0-9]+)\. ]]; then
+        score=${BASH_REMATCH[1]}
+        break
+    fi
+    some_box_open && fail "the game ended before any block cleared"
+    # Spread the pieces over the well: 0, 2 left, 1 left, 1 right, 2 right, 3 right.
+    case $((turn % 6)) in
+    1) press Left Left ;; 2) press Left ;; 4) press Right ;; 5) press Right Right ;; 0) press Right Right Right ;;
+    esac
+done
+[ -n "$score" ] || fail "no score was told in 24 pieces"
+[[ $score =~ ^[1-9][0-9]*$ ]] || fail "the score was told as '$score'"
+
+# The piece goes on falling meanwhile and may land, clear and bring the next
+# one on a slow machine: from here on the score and the next piece are the
+# last ones told.
+scores_from=$HEARD  # the utterance that told the first score
+last_score_told() { spoken "$scores_from" | sed -nE 's/^Score ([0-9]+)\. .*/\1/p' | tail -n 1; }
+
+step "where-am-I on the playfield: the piece, its column, the next piece and the score"
+press KP_Enter
+wait_spoken 10 "the playfield's state" "Playfield\.? $EN_THREE, column [1-6]\. Next: $EN_THREE\. Score [0-9]+\."
+[[ $SAID == *"Score $(last_score_told)." ]] || fail "where-am-I said '$SAID', the score told last was $(last_score_told)"
+
+step "F2 stops the game; the game-over box tells the final score"
+press F2
+wait_spoken 10 "the stop" 'Game stopped\.'
+wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
+score=$(last_score_told)
+next=$(spoken "$scores_from" | sed -nE 's/.*Next: ([a-z, ]+)\..*/\1/ip' | tail -n 1)
+[ "$SAID" = "Game Over! Score $score." ] || fail "the box said '$SAID', the score told last was $score"
+wait_box Stakari
+answer_box Return
+wait_spoken 10 "the playfield again" 'Playfield\.'
+
+step "the review of the window reads the next piece, the score's digits and the well row by row"
+cells='(empty|blue|green|cyan|red|magenta|yellow|white)'
+well_rows_read() { spoken $((HEARD + 1)) | grep -cE "^($cells ){5}$cells" || true; }
+listen
+press Insert+KP_Home
+wait_spoken 10 "the first line" '.+'
+for _ in $(seq 30); do
+    [ "$(well_rows_read)" -lt 12 ] || break
+    said=$(spoken_count)
+    press KP_Page_Up
+    wait_until 10 "the next line" test "$(spoken_count)" -gt "$said"
+done
+spoken $((HEARD + 1)) >"$WORK/review"
+grep -qiF "Next piece: $next" "$WORK/review" || fail "the review has no 'Next piece: $next': $(cat "$WORK/review")"
+grep -qF "$(printf '%06d' "$score")" "$WORK/review" || fail "the review has not the score's digits: $(cat "$WORK/review")"
+grep -oE "^($cells ){5}$cells" "$WORK/review" | head -n 12 >"$WORK/read-well"
+seen_well >"$WORK/seen-well"
+diff "$WORK/seen-well" "$WORK/read-well" >&2 || fail "the review's well (right) is not what the screen shows (left)"
+grep -qvx 'empty empty empty empty empty empty' "$WORK/seen-well" || fail "the well the review read is empty"
+
+step "standard error says nothing about accessibility"
+press Escape
+wait_game_end 10
+! grep -iE 'accessib|atspi' "$WORK/game.log" || fail "accessibility warnings on standard error"
+echo "PASS $TEST_NAME"
