@@ -18,8 +18,7 @@ import sys
 LAUNCHER = "/usr/bin/orca"
 
 loader = importlib.machinery.SourceFileLoader("orca_launcher", LAUNCHER)
-spec = importlib.util.spec_from_loader("orca_launcher", loader)
-launcher = importlib.util.module_from_spec(spec)
+launcher = importlib.util.module_from_spec(importlib.util.spec_from_loader("orca_launcher", loader))
 loader.exec_module(launcher)
 launcher.otherOrcas = lambda: []
 # The launcher opens nothing but the debug file.
