@@ -154,7 +154,7 @@ void Game::showPauseBox()
 {
     if (ending_) return;
     host_.notify(pauseText(host_.text(kTextPause)));
-    if (running_) holdWhileAway();
+    if (running_ && !ending_) holdWhileAway();
 }
 
 // A game runs only while its window is active. When a pause box has closed
@@ -172,14 +172,16 @@ void Game::holdWhileAway()
 
 bool Game::waitForActive(double seconds)
 {
+    if (ending_) return false;
+    if (host_.windowState() == WindowState::Active) return true;
     const double start = time_.clock();
     for (;;) {
-        if (ending_) return false;
-        if (host_.windowState() == WindowState::Active) return true;
         const double now = time_.clock();
         const double left = seconds - (now >= start ? now - start : now + kSecondsPerDay - start);
         if (left <= 0) return false;
         time_.pumpEvents(std::min(left, kAwayPumpSeconds));
+        if (ending_) return false;
+        if (host_.windowState() == WindowState::Active) return true;
     }
 }
 

@@ -45,7 +45,7 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
     // leaves the keyboard where it is (on X11 a user time of 0 says so).
     if (!QApplication::activeWindow()) box.setAttribute(Qt::WA_ShowWithoutActivating);
     bool answered = false;
-    QObject::connect(&box, &QDialog::finished, &box, [&] { answered = box.isActiveWindow(); });
+    QObject::connect(&box, &QDialog::finished, &box, [&] { answered = QApplication::activeWindow() != nullptr; });
     box.exec();
     return answered;
 }
