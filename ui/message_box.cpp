@@ -44,10 +44,14 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
     // The player is in another program: the box waits for them there, and
     // leaves the keyboard where it is (on X11 a user time of 0 says so).
     if (!QApplication::activeWindow()) box.setAttribute(Qt::WA_ShowWithoutActivating);
-    bool answered = false;
-    QObject::connect(&box, &QDialog::finished, &box, [&] { answered = QApplication::activeWindow() != nullptr; });
+    // Whether the program had the keyboard at some time while the box was open.
+    bool hadKeyboard = QApplication::activeWindow() != nullptr;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &box, [&](QWidget*, QWidget* now) {
+        if (now) hadKeyboard = true;
+    });
     box.exec();
-    return answered;
+    QObject::disconnect(watch);
+    return hadKeyboard;
 }
 
 }  // namespace ui
