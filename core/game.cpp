@@ -92,8 +92,10 @@ void Game::clickBackground()
 void Game::focusLost()
 {
     if (ending_ || holdingAway_) return;
-    if (!running_ || host_.windowState() != WindowState::Minimised) return showPauseBox();
-    // Minimised, nothing is put on the desktop: the box waits for the window.
+    if (!running_ || host_.windowState() == WindowState::Active) return showPauseBox();
+    // The player went to another program or minimised the window: the box
+    // waits for them, taking nothing from the program they went to and
+    // putting nothing on the desktop, and the fall is held meanwhile.
     holdingAway_ = true;
     const bool back = waitForActive(kForever);
     holdingAway_ = false;

@@ -14,19 +14,31 @@ namespace {
 
 using core::WindowState;
 
+// When the player goes away: with the focus loss during a fall, or when the
+// pause box they opened closes and the desktop gives the keyboard elsewhere.
+enum class When { FocusLost, AfterThePauseBox };
+
 class AwayTest : public GameTest {
 protected:
     // At the third sub-step of the first fall the window goes `away` for
-    // `seconds` of the game's time, then is active again; the game is told of
-    // the focus loss as the window tells it. Boxes and redraws are timed.
-    void goAwayDuringTheFirstFall(WindowState away, double seconds)
+    // `seconds` of the game's time, then is active again. Boxes and redraws
+    // are timed.
+    void goAwayDuringTheFirstFall(When when, WindowState away, double seconds)
     {
-        view.atFallStep(1, 1, 3, [this, away, seconds] {
+        const auto leave = [this, away, seconds] {
             view.setWindowState(away);
             awaySince_ = view.elapsed();
             backAt_ = awaySince_ + seconds;
-            game.focusLost();
+        };
+        view.atFallStep(1, 1, 3, [this, when, leave] {
+            if (when == When::FocusLost) {
+                leave();
+                game.focusLost();
+            } else {
+                game.keyDown(Key::Space);
+            }
         });
+        if (when == When::AfterThePauseBox) view.atNotify(1, leave);
         view.onEveryPump([this](const PumpInfo&) {
             comeBackInTime();
             return false;
@@ -50,6 +62,7 @@ protected:
 
 struct AwayCase {
     const char* name;
+    When when;
     WindowState away;
     double seconds;  // until the window is active again
     std::vector<std::string> boxes;
@@ -63,7 +76,7 @@ class AwayCaseTest : public AwayTest, public ::testing::WithParamInterface<AwayC
 TEST_P(AwayCaseTest, HoldsTheFallUntilTheWindowIsActive)
 {
     const AwayCase& c = GetParam();
-    goAwayDuringTheFirstFall(c.away, c.seconds);
+    goAwayDuringTheFirstFall(c.when, c.away, c.seconds);
     game.startCommand();
 
     EXPECT_EQ(view.notices(), c.boxes);
@@ -72,25 +85,41 @@ TEST_P(AwayCaseTest, HoldsTheFallUntilTheWindowIsActive)
     if (c.boxOnReturn)
         EXPECT_GE(pauseTimes_.back(), backAt_);
     else
-        EXPECT_EQ(pauseTimes_.back(), awaySince_);
+        EXPECT_LE(pauseTimes_.back(), awaySince_);
     EXPECT_EQ(view.faults(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Away, AwayCaseTest,
     ::testing::Values(
+        // Another program takes the keyboard, or the window is minimised: no
+        // box until the player is back, then the box.
+        AwayCase{"AnotherProgramTakesTheKeyboard",
+                 When::FocusLost,
+                 WindowState::Inactive,
+                 30.0,
+                 {kPauseBox, kGameOver},
+                 true},
+        AwayCase{"Minimised", When::FocusLost, WindowState::Minimised, 20.0, {kPauseBox, kGameOver}, true},
         // The desktop hands the keyboard back soon after the box: the game goes on.
-        AwayCase{"KeyboardBackSoonAfterTheBox", WindowState::Inactive, 1.0, {kPauseBox, kGameOver}, false},
-        // It stays with the other program: held, and the box again once back.
-        AwayCase{
-            "KeyboardLeftWithAnotherProgram", WindowState::Inactive, 30.0, {kPauseBox, kPauseBox, kGameOver}, true},
-        // Minimised: no box on the desktop; restoring the window shows it.
-        AwayCase{"Minimised", WindowState::Minimised, 20.0, {kPauseBox, kGameOver}, true}),
+        AwayCase{"KeyboardBackSoonAfterTheBox",
+                 When::AfterThePauseBox,
+                 WindowState::Inactive,
+                 1.0,
+                 {kPauseBox, kGameOver},
+                 false},
+        // It gives it to another program: held, and the box again once back.
+        AwayCase{"KeyboardElsewhereAfterTheBox",
+                 When::AfterThePauseBox,
+                 WindowState::Inactive,
+                 30.0,
+                 {kPauseBox, kPauseBox, kGameOver},
+                 true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AwayTest, AFocusLossWhileHeldOpensNoSecondBox)
 {
-    goAwayDuringTheFirstFall(WindowState::Inactive, 30.0);
+    goAwayDuringTheFirstFall(When::AfterThePauseBox, WindowState::Inactive, 30.0);
     bool lostAgain = false;
     view.onEveryPump([this, &lostAgain](const PumpInfo&) {
         if (pauseTimes_.size() == 1 && !lostAgain) {
@@ -107,7 +136,7 @@ TEST_F(AwayTest, AFocusLossWhileHeldOpensNoSecondBox)
 
 TEST_F(AwayTest, TheEndWhileAwayReturnsAtOnce)
 {
-    goAwayDuringTheFirstFall(WindowState::Inactive, 1e9);
+    goAwayDuringTheFirstFall(When::AfterThePauseBox, WindowState::Inactive, 1e9);
     view.onEveryPump([this](const PumpInfo&) {
         if (!pauseTimes_.empty() && view.elapsed() > awaySince_ + 60) game.requestEnd();
         return false;

@@ -11,8 +11,9 @@
 # The sourcing script sets GAME (the game binary) first; CLOSE_WINDOW (the
 # helper that sends WM_DELETE_WINDOW) where it closes windows; SESSION where
 # the game is to run on another desktop than bare Xvfb: "openbox" (Xvfb with
-# a window manager) or "wayland" (a headless weston, with WESTON_INPUT_MODULE
-# the module that gives it a keyboard and a mouse). On Wayland there are no X
+# a window manager), "wayland" (a headless weston, with WESTON_INPUT_MODULE
+# the module that gives it a keyboard and a mouse) or "sway" (headless, with
+# WAYLAND_INPUT the client that types on it). On Wayland there are no X
 # windows to look at: the game's own protocol log and the compositor's
 # screenshots show what it does, and keys and clicks go in through weston.
 
@@ -56,6 +57,7 @@ require_tools() {
         pulseaudio:pulseaudio pactl:pulseaudio-utils)
     case ${SESSION:-bare} in
     wayland) tools+=(weston:weston weston-screenshooter:weston) ;;
+    sway) tools+=(sway:sway swaymsg:sway grim:grim weston-flower:weston python3:python3) ;;
     openbox) tools+=(openbox:openbox) ;;&
     *) tools+=(Xvfb:xvfb xdotool:xdotool import:imagemagick xprop:x11-utils xwininfo:x11-utils
         xkbcomp:x11-xkb-utils) ;;
@@ -67,6 +69,10 @@ require_tools() {
     done
     [ -x "${GAME:-}" ] || fail "the game binary '${GAME:-}' is missing"
     GAME=$(realpath "$GAME")
+    if [ "${SESSION:-bare}" = sway ]; then
+        [ -x "${WAYLAND_INPUT:-}" ] || fail "the Wayland input client '${WAYLAND_INPUT:-}' is missing"
+        WAYLAND_INPUT=$(realpath "$WAYLAND_INPUT")
+    fi
     if [ "${SESSION:-bare}" = wayland ]; then
         [ -f "${WESTON_INPUT_MODULE:-}" ] || fail "the weston input module '${WESTON_INPUT_MODULE:-}' is missing"
         WESTON_INPUT_MODULE=$(realpath "$WESTON_INPUT_MODULE")
@@ -140,7 +146,7 @@ bind_letters() {
 # anywhere (a settings file after Escape) is found there too.
 start_game() {
     GAME_STATUS=
-    if [ "${SESSION:-bare}" = wayland ]; then
+    if [ "${SESSION:-bare}" = wayland ] || [ "${SESSION:-bare}" = sway ]; then
         PRIVATE_ENV+=("$WAYLAND_LOG_ENV")
         # In a sanitizer run: Qt's Wayland plugins are unloaded at the end, and
         # only a full unwind finds their allocations' suppression (lsan.supp).
@@ -500,16 +506,16 @@ wl_press() {
     for key in "$@"; do
         if [[ $key == alt+* ]]; then
             printf 'down %s\nkey %s\nup %s\n' "$(evdev_code alt)" "$(evdev_code "${key#alt+}")" \
-                "$(evdev_code alt)" >"$WESTON_INPUT"
+                "$(evdev_code alt)" >"$INPUT_FIFO"
         else
-            echo "key $(evdev_code "$key")" >"$WESTON_INPUT"
+            echo "key $(evdev_code "$key")" >"$INPUT_FIFO"
         fi
         sleep 0.04
     done
 }
 
 # wl_click X Y: a left click at a point of the desktop.
-wl_click() { printf 'move %s %s\nclick\n' "$1" "$2" >"$WESTON_INPUT"; }
+wl_click() { printf 'move %s %s\nclick\n' "$1" "$2" >"$INPUT_FIFO"; }
 
 # A picture of the whole desktop from the compositor, into $SHOT.
 wl_shot() {
@@ -565,6 +571,12 @@ case ${SESSION:-bare} in
 wayland)
     start_weston "$WESTON_INPUT_MODULE"
     shot() { wl_shot; }
+    press() { wl_press "$@"; }
+    ;;
+sway)
+    start_sway "$WAYLAND_INPUT"
+    shot() { env "${PRIVATE_ENV[@]}" grim "$SHOT" 2>/dev/null || fail "grim took no picture"; }
+    wl_shot() { shot; }
     press() { wl_press "$@"; }
     ;;
 *)
