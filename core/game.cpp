@@ -154,7 +154,8 @@ void Game::wait(double seconds)
 
 void Game::showPauseBox()
 {
-    if (ending_) return;
+    // Held for a player who is away, the hold shows its own box when they are back.
+    if (ending_ || holdingAway_) return;
     host_.notify(pauseText(host_.text(kTextPause)));
     if (running_ && !ending_) holdWhileAway();
 }

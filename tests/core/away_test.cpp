@@ -117,20 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(AwayTest, AFocusLossWhileHeldOpensNoSecondBox)
+// Coming back with a click on the playfield, or losing the focus again: the
+// hold's own box comes, and no other.
+TEST_F(AwayTest, NothingElseOpensABoxWhileHeld)
 {
     goAwayDuringTheFirstFall(When::AfterThePauseBox, WindowState::Inactive, 30.0);
-    bool lostAgain = false;
-    view.onEveryPump([this, &lostAgain](const PumpInfo&) {
-        if (pauseTimes_.size() == 1 && !lostAgain) {
-            lostAgain = true;
+    bool triedAgain = false;
+    view.onEveryPump([this, &triedAgain](const PumpInfo&) {
+        if (pauseTimes_.size() == 1 && !triedAgain) {
+            triedAgain = true;
             game.focusLost();
+            game.clickBackground();
+            game.pauseCommand();
         }
         comeBackInTime();
         return false;
     });
     game.startCommand();
-    EXPECT_TRUE(lostAgain);
+    EXPECT_TRUE(triedAgain);
     EXPECT_EQ(view.notices(), (std::vector<std::string>{kPauseBox, kPauseBox, kGameOver}));
 }
 
