@@ -36,25 +36,37 @@ void leaveOnWayland(QWindow& window, Qt::WindowStates states)
         if (states & state) wl_proxy_marshal_flags(toplevel, opcode, nullptr, wl_proxy_get_version(toplevel), 0);
 }
 
+// Watches the window's QWindow, which tells of a new state at once, also of
+// one that Qt's own title bar has just asked for; the widget hears of it
+// only once the compositor has granted it.
 class NormalStateKeeper final : public QObject {
 public:
-    using QObject::QObject;
+    explicit NormalStateKeeper(QWidget& window) : QObject(&window), window_(window) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (event->type() != QEvent::WindowStateChange) return false;
-        auto* window = static_cast<QWidget*>(watched);
-        const Qt::WindowStates larger = window->windowState() & kLargerStates;
-        if (!larger || !window->windowHandle()) return false;
-        leaveOnWayland(*window->windowHandle(), larger);
-        window->setWindowState(window->windowState() & ~kLargerStates);
+        if (event->type() == QEvent::Show && window_.windowHandle())
+            connect(window_.windowHandle(), &QWindow::windowStateChanged, this, &NormalStateKeeper::stateChanged,
+                    Qt::UniqueConnection);
         return false;
     }
+
+private:
+    void stateChanged(Qt::WindowState state)
+    {
+        QWindow& handle = *window_.windowHandle();
+        const Qt::WindowStates larger = Qt::WindowStates(state) & kLargerStates;
+        if (!larger) return;
+        leaveOnWayland(handle, larger);
+        handle.setWindowStates(handle.windowStates() & ~kLargerStates);
+    }
+
+    QWidget& window_;
 };
 
 }  // namespace
 
-void keepNormalState(QWidget& window) { window.installEventFilter(new NormalStateKeeper(&window)); }
+void keepNormalState(QWidget& window) { window.installEventFilter(new NormalStateKeeper(window)); }
 
 }  // namespace ui
