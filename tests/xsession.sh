@@ -28,6 +28,7 @@ XVFB_PID=
 WM_PID=
 WESTON_PID=
 SWAY_PID=
+KWIN_PID=
 INPUT_PID=
 INPUT_FIFO=  # where the Wayland sessions' keys and clicks are written
 SOUND_PIDS=()
@@ -110,6 +111,34 @@ sway_ready() {
     SWAYSOCK=$(find "$RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
     SWAY_DISPLAY=$(find "$RUNTIME_DIR" -maxdepth 1 -name 'wayland-[0-9]*' ! -name '*.lock' -printf '%f\n' -quit)
     [ -S "$SWAYSOCK" ] && [ -n "$SWAY_DISPLAY" ] && SWAYSOCK=$SWAYSOCK swaymsg -t get_version >/dev/null 2>&1
+}
+
+# start_kwin INPUT-CLIENT: KWin's virtual back end, 1024x768, on a D-Bus
+# session of its own (its scripts and screenshots are reached there), its
+# fake input and screenshots open to the tests' clients. Its binary carries a
+# file capability that a container may refuse to run: a copy without it is
+# run, under the same name, which KWin's own Qt plugin asks for. INPUT-CLIENT
+# types on it as on sway.
+start_kwin() {
+    mkdir -p "$WORK/kwin"
+    cp /usr/bin/kwin_wayland "$WORK/kwin/kwin_wayland"
+    dbus-daemon --session --address="unix:path=$WORK/bus" --nofork --nopidfile >"$WORK/dbus.log" 2>&1 &
+    OTHER_PIDS+=($!)
+    wait_until 10 "the D-Bus session" test -S "$WORK/bus"
+    PRIVATE_ENV+=("DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus")
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
+    env "${PRIVATE_ENV[@]}" DISPLAY= KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES=kwin_scripting.debug=true \
+        "$WORK/kwin/kwin_wayland" --virtual --width 1024 --height 768 --socket wayland-stakari \
+        >"$WORK/kwin.log" 2>&1 &
+    KWIN_PID=$!
+    wait_until 20 "KWin" kwin_ready
+    PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-stakari DISPLAY=)
+    start_input_client "$1"
+}
+kwin_ready() {
+    [ -S "$WORK/runtime/wayland-stakari" ] &&
+        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
 }
 
 start_input_client() {  # start_input_client CLIENT
@@ -240,6 +269,7 @@ xsession_exit() {
     stop_session_process "$INPUT_PID"
     stop_session_process "$WESTON_PID"
     stop_session_process "$SWAY_PID"
+    stop_session_process "$KWIN_PID"
     stop_xvfb
     rm -rf "$WORK" "$RUNTIME_DIR"
     exit "$status"

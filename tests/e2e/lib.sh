@@ -12,8 +12,8 @@
 # helper that sends WM_DELETE_WINDOW) where it closes windows; SESSION where
 # the game is to run on another desktop than bare Xvfb: "openbox" (Xvfb with
 # a window manager), "wayland" (a headless weston, with WESTON_INPUT_MODULE
-# the module that gives it a keyboard and a mouse) or "sway" (headless, with
-# WAYLAND_INPUT the client that types on it). On Wayland there are no X
+# the module that gives it a keyboard and a mouse), "sway" or "kwin"
+# (headless, with WAYLAND_INPUT the client that types on them). On Wayland there are no X
 # windows to look at: the game's own protocol log and the compositor's
 # screenshots show what it does, and keys and clicks go in through weston.
 
@@ -50,6 +50,7 @@ xsession_on_exit() {
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
     [ -s "$WORK/weston.log" ] && { echo "weston's output (its end):" >&2; tail -n 10 "$WORK/weston.log" >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "what Orca said (its end):" >&2; spoken 1 | tail -n 20 >&2; }
+    [ -s "$WORK/kwin.log" ] && { echo "KWin's output (its end):" >&2; tail -n 10 "$WORK/kwin.log" >&2; }
 }
 
 require_tools() {
@@ -58,6 +59,7 @@ require_tools() {
     case ${SESSION:-bare} in
     wayland) tools+=(weston:weston weston-screenshooter:weston) ;;
     sway) tools+=(sway:sway swaymsg:sway grim:grim weston-flower:weston python3:python3) ;;
+    kwin) tools+=(kwin_wayland:kwin-wayland dbus-daemon:dbus dbus-send:dbus weston-flower:weston) ;;
     openbox) tools+=(openbox:openbox) ;;&
     *) tools+=(Xvfb:xvfb xdotool:xdotool import:imagemagick xprop:x11-utils xwininfo:x11-utils
         xkbcomp:x11-xkb-utils) ;;
@@ -69,7 +71,7 @@ require_tools() {
     done
     [ -x "${GAME:-}" ] || fail "the game binary '${GAME:-}' is missing"
     GAME=$(realpath "$GAME")
-    if [ "${SESSION:-bare}" = sway ]; then
+    if [ "${SESSION:-bare}" = sway ] || [ "${SESSION:-bare}" = kwin ]; then
         [ -x "${WAYLAND_INPUT:-}" ] || fail "the Wayland input client '${WAYLAND_INPUT:-}' is missing"
         WAYLAND_INPUT=$(realpath "$WAYLAND_INPUT")
     fi
@@ -146,7 +148,7 @@ bind_letters() {
 # anywhere (a settings file after Escape) is found there too.
 start_game() {
     GAME_STATUS=
-    if [ "${SESSION:-bare}" = wayland ] || [ "${SESSION:-bare}" = sway ]; then
+    if [ "${SESSION:-bare}" = wayland ] || [ "${SESSION:-bare}" = sway ] || [ "${SESSION:-bare}" = kwin ]; then
         PRIVATE_ENV+=("$WAYLAND_LOG_ENV")
         # In a sanitizer run: Qt's Wayland plugins are unloaded at the end, and
         # only a full unwind finds their allocations' suppression (lsan.supp).
@@ -576,6 +578,16 @@ wayland)
 sway)
     start_sway "$WAYLAND_INPUT"
     shot() { env "${PRIVATE_ENV[@]}" grim "$SHOT" 2>/dev/null || fail "grim took no picture"; }
+    wl_shot() { shot; }
+    press() { wl_press "$@"; }
+    ;;
+kwin)
+    /usr/bin/python3 -c 'import gi' 2>/dev/null || fail "python3-gi not found: apt-get install python3-gi"
+    start_kwin "$WAYLAND_INPUT"
+    shot() {
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_shot.py" "$WORK/shot.ppm" && convert "$WORK/shot.ppm" "$SHOT" ||
+            fail "KWin took no picture"
+    }
     wl_shot() { shot; }
     press() { wl_press "$@"; }
     ;;
