@@ -584,9 +584,10 @@ sway)
 kwin)
     /usr/bin/python3 -c 'import gi' 2>/dev/null || fail "python3-gi not found: apt-get install python3-gi"
     start_kwin "$WAYLAND_INPUT"
+    KWIN_SHOT=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_shot.py")
     shot() {
-        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_shot.py" "$WORK/shot.ppm" && convert "$WORK/shot.ppm" "$SHOT" ||
-            fail "KWin took no picture"
+        "${KWIN_SHOT[@]}" "$WORK/shot.ppm" || fail "KWin took no picture"
+        convert "$WORK/shot.ppm" "$SHOT"
     }
     wl_shot() { shot; }
     press() { wl_press "$@"; }
