@@ -137,7 +137,7 @@ start_kwin() {
     start_input_client "$1"
 }
 kwin_ready() {
-    [ -S "$WORK/runtime/wayland-stakari" ] &&
+    [ -S "$RUNTIME_DIR/wayland-stakari" ] &&
         dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
 }
 
