@@ -122,11 +122,11 @@ sway_ready() {
 start_kwin() {
     mkdir -p "$WORK/kwin"
     cp /usr/bin/kwin_wayland "$WORK/kwin/kwin_wayland"
-    dbus-daemon --session --address="unix:path=$WORK/bus" --nofork --nopidfile >"$WORK/dbus.log" 2>&1 &
+    dbus-daemon --session --address="unix:path=$RUNTIME_DIR/bus" --nofork --nopidfile >"$WORK/dbus.log" 2>&1 &
     OTHER_PIDS+=($!)
-    wait_until 10 "the D-Bus session" test -S "$WORK/bus"
-    PRIVATE_ENV+=("DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus")
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
+    wait_until 10 "the D-Bus session" test -S "$RUNTIME_DIR/bus"
+    PRIVATE_ENV+=("DBUS_SESSION_BUS_ADDRESS=unix:path=$RUNTIME_DIR/bus")
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$RUNTIME_DIR/bus
     env "${PRIVATE_ENV[@]}" DISPLAY= KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
         KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES=kwin_scripting.debug=true \
         "$WORK/kwin/kwin_wayland" --virtual --width 1024 --height 768 --socket wayland-stakari \
