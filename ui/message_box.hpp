@@ -16,9 +16,10 @@ namespace ui {
 int widthForTitle(const QString& title, const QWidget& box);
 
 // Shows the box modally; returns when it is closed, telling whether the
-// program had the keyboard while it was open (the player was there). Opened while none of the
-// program's windows is active, it does not take the keyboard. An empty title
-// would let Qt put in the program's name: a title of one blank shows nothing.
+// program had the keyboard while it was open (the player was there). Opened
+// while none of the program's windows is active, it does not take the
+// keyboard. An empty title would let Qt put in the program's name: a title of
+// one blank shows nothing.
 // A screen reader reads `spoken` in place of the text, when one is given.
 bool showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken = {});
 
