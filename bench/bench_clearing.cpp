@@ -71,6 +71,7 @@ public:
     void notify(const std::string&) override {}
     void beep() override {}
     std::string text(core::TextId) const override { return {}; }
+    core::WindowState windowState() const override { return core::WindowState::Active; }
     void endProgram() override {}
 };
 

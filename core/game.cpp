@@ -25,6 +25,10 @@ constexpr std::array<std::array<int, 2>, 4> kRunDirections{{
     {1, 0},   // right
 }};
 
+// Waiting for the player, a pump blocks this long at most between looks at the window.
+constexpr double kAwayPumpSeconds = 1.0;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
 bool insideWell(int column, int row) { return column >= 1 && column <= kColumns && row >= 1 && row <= kRows; }
 
 }  // namespace
@@ -85,7 +89,18 @@ void Game::clickBackground()
     if (running_) showPauseBox();
 }
 
-void Game::focusLost() { showPauseBox(); }
+void Game::focusLost()
+{
+    if (ending_ || holdingAway_) return;
+    if (!running_ || host_.windowState() == WindowState::Active) return showPauseBox();
+    // The player went to another program or minimised the window: the box
+    // waits for them, taking nothing from the program they went to and
+    // putting nothing on the desktop, and the fall is held meanwhile.
+    holdingAway_ = true;
+    const bool back = waitForActive(kForever);
+    holdingAway_ = false;
+    if (back) showPauseBox();
+}
 
 void Game::requestEnd()
 {
@@ -139,8 +154,38 @@ void Game::wait(double seconds)
 
 void Game::showPauseBox()
 {
-    if (ending_) return;
+    // Held for a player who is away, the hold shows its own box when they are back.
+    if (ending_ || holdingAway_) return;
     host_.notify(pauseText(host_.text(kTextPause)));
+    if (running_ && !ending_) holdWhileAway();
+}
+
+// A game runs only while its window is active. When a pause box has closed
+// and the keyboard does not come back (the desktop gave it to another
+// program, or the window is minimised), the fall stays held until the window
+// is active again, and then the pause box comes again: one at a time.
+void Game::holdWhileAway()
+{
+    if (holdingAway_) return;
+    holdingAway_ = true;
+    while (!waitForActive(kKeyboardBackSeconds) && waitForActive(kForever))
+        host_.notify(pauseText(host_.text(kTextPause)));
+    holdingAway_ = false;
+}
+
+bool Game::waitForActive(double seconds)
+{
+    if (ending_) return false;
+    if (host_.windowState() == WindowState::Active) return true;
+    const double start = time_.clock();
+    for (;;) {
+        const double now = time_.clock();
+        const double left = seconds - (now >= start ? now - start : now + kSecondsPerDay - start);
+        if (left <= 0) return false;
+        time_.pumpEvents(std::min(left, kAwayPumpSeconds));
+        if (ending_) return false;
+        if (host_.windowState() == WindowState::Active) return true;
+    }
 }
 
 // --- The falling piece --------------------------------------------------------

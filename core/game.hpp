@@ -25,6 +25,10 @@ namespace core {
 
 constexpr double kSubStepSeconds = 0.05;
 constexpr int kSubSteps = 10;
+// After a pause box the desktop hands the keyboard back to the game's window,
+// some only when an animation is over (weston: about a second); a window
+// still not active after this long was left for another program.
+constexpr double kKeyboardBackSeconds = 3.0;
 
 // Points for one clearing pass that removed `removed` blocks.
 std::int32_t pointsFor(int removed);
@@ -97,6 +101,9 @@ private:
     void animateFall(const PassGrid& cellFall);
     void shiftDown(const PassGrid& cellFall);
     void showFrame();  // a redraw of the clearing animation, held on screen
+    void holdWhileAway();
+    // Pumps until the window is active or `seconds` have passed; whether it is.
+    bool waitForActive(double seconds);
 
     friend struct GameTestAccess;  // the rules tests set up positions by hand
 
@@ -111,6 +118,7 @@ private:
     bool fastDrop_ = false;  // the waits return at once
     bool clearing_ = false;  // keys are ignored
     bool ending_ = false;
+    bool holdingAway_ = false;          // holdWhileAway() runs: its own box comes, no other
     std::int16_t removedLastPass_ = 0;  // 16-bit as the rules count them
     std::int32_t score_ = 0;
     int colourCount_ = Choices{}.colourCount;

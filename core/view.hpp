@@ -60,16 +60,24 @@ public:
     virtual void setRunning(bool running) = 0;
 };
 
-// The program around the game: boxes, the bell, texts and the end.
+// Where the game's window stands with the player: it has the keyboard, or
+// another program has it, or it is minimised.
+enum class WindowState { Active, Inactive, Minimised };
+
+// The program around the game: boxes, the bell, texts, the window's state
+// and the end.
 class Host {
 public:
     virtual ~Host() = default;
 
     // A modal box with an OK button (UTF-8 text); returns when it is closed.
+    // Opened while the window is not active, it leaves the keyboard where it
+    // is: the player finds it when they come back.
     virtual void notify(const std::string& text) = 0;
     virtual void beep() = 0;
     // The text of an ID in the current language (UTF-8).
     virtual std::string text(TextId id) const = 0;
+    virtual WindowState windowState() const = 0;
     // The rules have asked the program to end at once (Escape, Exit, close):
     // leave the event loop once the rules have unwound.
     virtual void endProgram() = 0;

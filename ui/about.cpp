@@ -10,6 +10,7 @@
 
 #include "ui/build_info.hpp"
 #include "ui/face.hpp"
+#include "ui/fixed_size.hpp"
 #include "ui/fonts.hpp"
 #include "ui/labels.hpp"
 #include "ui/strings.hpp"
@@ -43,6 +44,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     setFixedSize(pixelRect(0, 0, kClientTwips.width(), kClientTwips.height()).size());
     setModal(true);
     useDesignedFace(*this);
+    keepNormalState(*this);
 
     QLabel* portrait = makeLabel(this, "Image1", {120, 120, 1005, 1215});
     portrait->setFrameStyle(QFrame::Box | QFrame::Plain);

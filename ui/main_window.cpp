@@ -14,6 +14,7 @@
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
 #include "ui/face.hpp"
+#include "ui/fixed_size.hpp"
 #include "ui/fonts.hpp"
 #include "ui/label_button.hpp"
 #include "ui/labels.hpp"
@@ -200,6 +201,7 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
     setWindowTitle(programCaption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    keepNormalState(*this);
     installAccessibility();
     buildControls();
     host_ = std::make_unique<QtHost>(

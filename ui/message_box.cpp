@@ -1,11 +1,14 @@
 #include "ui/message_box.hpp"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
+
+#include "ui/fixed_size.hpp"
 
 namespace ui {
 namespace {
@@ -26,7 +29,7 @@ int widthForTitle(const QString& title, const QWidget& box)
     return metrics.horizontalAdvance(title) + kTitleBarCells * barHeight;
 }
 
-void showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken)
+bool showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken)
 {
     const QString shown = title.isEmpty() ? QStringLiteral(" ") : title;
     QMessageBox box(QMessageBox::NoIcon, shown, text, QMessageBox::Ok, parent);
@@ -37,7 +40,18 @@ void showMessage(QWidget* parent, const QString& title, const QString& text, con
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(widthForTitle(shown, box), 0, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
+    keepNormalState(box);
+    // The player is in another program: the box waits for them there, and
+    // leaves the keyboard where it is (on X11 a user time of 0 says so).
+    if (!QApplication::activeWindow()) box.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Whether the program had the keyboard at some time while the box was open.
+    bool hadKeyboard = QApplication::activeWindow() != nullptr;
+    const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &box, [&](QWidget*, QWidget* now) {
+        if (now) hadKeyboard = true;
+    });
     box.exec();
+    QObject::disconnect(watch);
+    return hadKeyboard;
 }
 
 }  // namespace ui

@@ -15,9 +15,12 @@ namespace ui {
 // a bold title font, and room for the icon and three buttons beside it.
 int widthForTitle(const QString& title, const QWidget& box);
 
-// Shows the box modally; returns when it is closed. An empty title would
-// let Qt put in the program's name: a title of one blank shows nothing.
+// Shows the box modally; returns when it is closed, telling whether the
+// program had the keyboard while it was open (the player was there). Opened
+// while none of the program's windows is active, it does not take the
+// keyboard. An empty title would let Qt put in the program's name: a title of
+// one blank shows nothing.
 // A screen reader reads `spoken` in place of the text, when one is given.
-void showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken = {});
+bool showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken = {});
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/qt_host.hpp"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "ui/message_box.hpp"
@@ -16,8 +17,14 @@ QtHost::QtHost(QWidget& window, QWidget& focusHome, const core::Choices& choices
 void QtHost::notify(const std::string& message)
 {
     const QString text = QString::fromStdString(message);
-    showMessage(&window_, programCaption(), text, spokenBox_ ? spokenBox_(text) : text);
-    giveFocusBack();
+    // A box closed while the keyboard was elsewhere leaves it there.
+    if (showMessage(&window_, programCaption(), text, spokenBox_ ? spokenBox_(text) : text)) giveFocusBack();
+}
+
+core::WindowState QtHost::windowState() const
+{
+    if (window_.isMinimized()) return core::WindowState::Minimised;
+    return QApplication::activeWindow() == &window_ ? core::WindowState::Active : core::WindowState::Inactive;
 }
 
 void QtHost::beep() { bell_.ring(); }

@@ -29,6 +29,7 @@ public:
     void notify(const std::string& text) override;
     void beep() override;
     std::string text(core::TextId id) const override;
+    core::WindowState windowState() const override;
     void endProgram() override;
 
     // A table text in the current language.

@@ -66,6 +66,7 @@ public:
     void notify(const std::string& text) override;
     void beep() override;
     std::string text(core::TextId id) const override;
+    core::WindowState windowState() const override { return windowState_; }
     void endProgram() override;
 
     // --- Time ---
@@ -104,6 +105,8 @@ public:
     int beeps() const { return beeps_; }
     int removals() const { return removals_; }
     void setLanguage(core::Language language) { language_ = language; }
+    // Active unless a test says otherwise; not logged, as the rules may look often.
+    void setWindowState(core::WindowState state) { windowState_ = state; }
 
     // --- The end of the program ---
     int endProgramCalls() const { return endProgramCalls_; }
@@ -163,6 +166,7 @@ private:
     int beeps_ = 0;
     int removals_ = 0;
     core::Language language_ = core::Language::Russian;
+    core::WindowState windowState_ = core::WindowState::Active;
 
     bool ended_ = false;
     int endProgramCalls_ = 0;

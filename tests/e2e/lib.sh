@@ -11,8 +11,9 @@
 # The sourcing script sets GAME (the game binary) first; CLOSE_WINDOW (the
 # helper that sends WM_DELETE_WINDOW) where it closes windows; SESSION where
 # the game is to run on another desktop than bare Xvfb: "openbox" (Xvfb with
-# a window manager) or "wayland" (a headless weston, with WESTON_INPUT_MODULE
-# the module that gives it a keyboard and a mouse). On Wayland there are no X
+# a window manager), "wayland" (a headless weston, with WESTON_INPUT_MODULE
+# the module that gives it a keyboard and a mouse), "sway" or "kwin"
+# (headless, with WAYLAND_INPUT the client that types on them). On Wayland there are no X
 # windows to look at: the game's own protocol log and the compositor's
 # screenshots show what it does, and keys and clicks go in through weston.
 
@@ -49,6 +50,7 @@ xsession_on_exit() {
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
     [ -s "$WORK/weston.log" ] && { echo "weston's output (its end):" >&2; tail -n 10 "$WORK/weston.log" >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "what Orca said (its end):" >&2; spoken 1 | tail -n 20 >&2; }
+    [ -s "$WORK/kwin.log" ] && { echo "KWin's output (its end):" >&2; tail -n 10 "$WORK/kwin.log" >&2; }
 }
 
 require_tools() {
@@ -56,6 +58,8 @@ require_tools() {
         pulseaudio:pulseaudio pactl:pulseaudio-utils)
     case ${SESSION:-bare} in
     wayland) tools+=(weston:weston weston-screenshooter:weston) ;;
+    sway) tools+=(sway:sway swaymsg:sway grim:grim weston-flower:weston python3:python3) ;;
+    kwin) tools+=(kwin_wayland:kwin-wayland dbus-daemon:dbus dbus-send:dbus weston-flower:weston) ;;
     openbox) tools+=(openbox:openbox) ;;&
     *) tools+=(Xvfb:xvfb xdotool:xdotool import:imagemagick xprop:x11-utils xwininfo:x11-utils
         xkbcomp:x11-xkb-utils) ;;
@@ -67,6 +71,10 @@ require_tools() {
     done
     [ -x "${GAME:-}" ] || fail "the game binary '${GAME:-}' is missing"
     GAME=$(realpath "$GAME")
+    if [ "${SESSION:-bare}" = sway ] || [ "${SESSION:-bare}" = kwin ]; then
+        [ -x "${WAYLAND_INPUT:-}" ] || fail "the Wayland input client '${WAYLAND_INPUT:-}' is missing"
+        WAYLAND_INPUT=$(realpath "$WAYLAND_INPUT")
+    fi
     if [ "${SESSION:-bare}" = wayland ]; then
         [ -f "${WESTON_INPUT_MODULE:-}" ] || fail "the weston input module '${WESTON_INPUT_MODULE:-}' is missing"
         WESTON_INPUT_MODULE=$(realpath "$WESTON_INPUT_MODULE")
@@ -140,7 +148,7 @@ bind_letters() {
 # anywhere (a settings file after Escape) is found there too.
 start_game() {
     GAME_STATUS=
-    if [ "${SESSION:-bare}" = wayland ]; then
+    if [ "${SESSION:-bare}" = wayland ] || [ "${SESSION:-bare}" = sway ] || [ "${SESSION:-bare}" = kwin ]; then
         PRIVATE_ENV+=("$WAYLAND_LOG_ENV")
         # In a sanitizer run: Qt's Wayland plugins are unloaded at the end, and
         # only a full unwind finds their allocations' suppression (lsan.supp).
@@ -500,16 +508,16 @@ wl_press() {
     for key in "$@"; do
         if [[ $key == alt+* ]]; then
             printf 'down %s\nkey %s\nup %s\n' "$(evdev_code alt)" "$(evdev_code "${key#alt+}")" \
-                "$(evdev_code alt)" >"$WESTON_INPUT"
+                "$(evdev_code alt)" >"$INPUT_FIFO"
         else
-            echo "key $(evdev_code "$key")" >"$WESTON_INPUT"
+            echo "key $(evdev_code "$key")" >"$INPUT_FIFO"
         fi
         sleep 0.04
     done
 }
 
 # wl_click X Y: a left click at a point of the desktop.
-wl_click() { printf 'move %s %s\nclick\n' "$1" "$2" >"$WESTON_INPUT"; }
+wl_click() { printf 'move %s %s\nclick\n' "$1" "$2" >"$INPUT_FIFO"; }
 
 # A picture of the whole desktop from the compositor, into $SHOT.
 wl_shot() {
@@ -565,6 +573,23 @@ case ${SESSION:-bare} in
 wayland)
     start_weston "$WESTON_INPUT_MODULE"
     shot() { wl_shot; }
+    press() { wl_press "$@"; }
+    ;;
+sway)
+    start_sway "$WAYLAND_INPUT"
+    shot() { env "${PRIVATE_ENV[@]}" grim "$SHOT" 2>/dev/null || fail "grim took no picture"; }
+    wl_shot() { shot; }
+    press() { wl_press "$@"; }
+    ;;
+kwin)
+    /usr/bin/python3 -c 'import gi' 2>/dev/null || fail "python3-gi not found: apt-get install python3-gi"
+    start_kwin "$WAYLAND_INPUT"
+    KWIN_SHOT=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_shot.py")
+    shot() {
+        "${KWIN_SHOT[@]}" "$WORK/shot.ppm" || fail "KWin took no picture"
+        convert "$WORK/shot.ppm" "$SHOT"
+    }
+    wl_shot() { shot; }
     press() { wl_press "$@"; }
     ;;
 *)

@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -150,6 +152,39 @@ TEST(DesktopBell, WithoutASoundServerTheBellFallsBackSilentlyOnTheWindowsThread)
     EXPECT_EQ(fallbacks, 3);
     EXPECT_TRUE(onTheWindowsThread);
     EXPECT_EQ(written, "");
+}
+
+// Asked as a title bar's button or the desktop asks, a fixed-size window
+// goes back to its normal state and keeps its size: the main window, the
+// About window and the boxes alike.
+TEST_F(Desktop, NoFixedSizeWindowStaysMaximisedOrFullScreen)
+{
+    const auto tryLarger = [](QWidget* window) {
+        std::vector<std::string> faults;
+        const QSize size = window->size();
+        for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+            window->windowHandle()->setWindowStates(state);
+            QCoreApplication::processEvents();
+            if (window->windowState() != Qt::WindowNoState || window->size() != size)
+                faults.push_back(QStringLiteral("%1: state %2, %3x%4")
+                                     .arg(window->objectName())
+                                     .arg(int(window->windowState()))
+                                     .arg(window->width())
+                                     .arg(window->height())
+                                     .toStdString());
+        }
+        return faults;
+    };
+    std::vector<std::string> faults = tryLarger(form_.get());
+    const auto alsoTry = [&](QWidget* box) {
+        const std::vector<std::string> more = tryLarger(box);
+        faults.insert(faults.end(), more.begin(), more.end());
+    };
+    answerNextBox(alsoTry);
+    item("mhAbout")->trigger();
+    answerNextBox(alsoTry);
+    item("mgTabRec")->trigger();
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

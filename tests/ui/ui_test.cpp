@@ -53,6 +53,11 @@ void WindowTest::reopen()
     form_.reset();
     form_ = std::make_unique<ui::MainWindow>(pump_, iniPath());
     QObject::connect(form_.get(), &ui::MainWindow::programEnded, [this] { ++ended_; });
+    // On the screen and active, as the player has it: a game runs only then.
+    form_->show();
+    form_->activateWindow();
+    for (int tries = 0; tries < 1000 && !form_->isActiveWindow(); ++tries)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace uitest
