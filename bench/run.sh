@@ -223,6 +223,13 @@ detail="$(value "$WORK/cpu" cpu_ticks) ticks of $(value "$WORK/cpu" clock_ticks_
 figure "CPU time / wall time, stakari playing, Xvfb" "$ratio ($detail)" "<= 0.02" "$(within "$ratio" - 0.02)" \
     "bench/measure_cpu.sh $GAME 20"
 
+echo "== CPU of the real game held while its player is in another window, Xvfb (10 s)"
+"$BENCH_DIR/measure_away_cpu.sh" "$GAME" 10 >"$WORK/away-cpu" || die "measure_away_cpu.sh failed"
+ratio=$(value "$WORK/away-cpu" cpu_over_wall)
+detail="$(value "$WORK/away-cpu" cpu_ticks) ticks of $(value "$WORK/away-cpu" clock_ticks_per_second)/s in $(value "$WORK/away-cpu" wall_seconds) s"
+figure "CPU time / wall time, stakari held while away, Xvfb" "$ratio ($detail)" "<= 0.005" \
+    "$(within "$ratio" - 0.005)" "bench/measure_away_cpu.sh $GAME 10"
+
 # ---- with a screen reader -------------------------------------------------------
 
 echo "== with Orca on the accessibility bus, Xvfb: the pace (six games), speech while pieces fall (three games)"
