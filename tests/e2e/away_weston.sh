@@ -18,6 +18,12 @@ log_count() { grep -c -- "$1" "$LOG" || true; }
 more_in_log() { [ "$(log_count "$1")" -gt "$2" ]; }
 boxes_open() { [ "$(log_count 'set_parent(xdg_toplevel')" -gt "$(log_count 'xdg_toplevel@[0-9]*\.destroy()')" ]; }
 no_box() { ! boxes_open; }
+# The keyboard entered a surface after the newest box was made: the box's.
+box_has_keyboard() {
+    local made
+    made=$(grep -n 'set_parent(xdg_toplevel' "$LOG" | tail -n 1 | cut -d: -f1)
+    tail -n +"${made:-1}" "$LOG" | grep -q 'wl_keyboard@[0-9]*\.enter('
+}
 
 start_game
 read -r WIDTH HEIGHT <<<"$(grep -oE 'set_min_size\([0-9]+, [0-9]+\)' "$LOG" | head -n 1 | tr -dc '0-9 ')"
@@ -43,6 +49,7 @@ field_still 0.6 || fail "the game went on while its window was not active"
 step "a click on the game's title bar: the pause box; after OK the game goes on"
 wl_click "$TITLE_X" "$TITLE_Y"
 wait_until 10 "the pause box" boxes_open
+wait_until 10 "the keyboard on the pause box" box_has_keyboard
 before=$(wl_log_lines)
 press Return
 wait_until 10 "the box to close" no_box
