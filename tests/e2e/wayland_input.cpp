@@ -5,13 +5,8 @@
 // as its client, and while none is left the seat has no keyboard, so the
 // compositor takes the keyboard focus from every window.
 //
-// Commands, one a line, from the FIFO named on the command line, as the
-// weston module reads them (tests/e2e/weston_input.cpp):
-//   key CODE...      press and release each evdev key code in turn
-//   down CODE        press a key and hold it (a modifier)
-//   up CODE          release it
-//   move X Y         the pointer to a point of the desktop (KWin)
-//   click            a left click where the pointer is (KWin)
+// It reads the input commands (tests/e2e/input_commands.hpp) from the FIFO
+// named on the command line; the pointer's only on KWin.
 // It writes "ready" on standard output once the compositor has its device.
 
 #include <fcntl.h>
@@ -25,10 +20,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sstream>
 #include <string>
 
 #include "fake-input-client-protocol.h"
+#include "input_commands.hpp"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace {
@@ -98,28 +93,23 @@ void key(Devices& devices, uint32_t code, bool pressed)
 
 void run(Devices& devices, const std::string& line)
 {
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    uint32_t code = 0;
-    if (command == "key") {
-        while (words >> code) {
-            key(devices, code, true);
-            key(devices, code, false);
-        }
-    } else if (command == "down" && words >> code) {
-        key(devices, code, true);
-    } else if (command == "up" && words >> code) {
-        key(devices, code, false);
-    } else if (double x = 0, y = 0; command == "move" && devices.fakeInput && words >> x >> y) {
-        org_kde_kwin_fake_input_pointer_motion_absolute(devices.fakeInput, wl_fixed_from_double(x),
-                                                        wl_fixed_from_double(y));
-    } else if (command == "click" && devices.fakeInput) {
-        org_kde_kwin_fake_input_button(devices.fakeInput, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
-        org_kde_kwin_fake_input_button(devices.fakeInput, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
-    } else if (!command.empty()) {
-        std::fprintf(stderr, "stakari-wayland-input: cannot do: %s\n", line.c_str());
-    }
+    auto* pointer = devices.fakeInput;
+    const bool done = runInputCommand(
+        line, [&](uint32_t code, bool pressed) { key(devices, code, pressed); },
+        [&](double x, double y) {
+            if (pointer)
+                org_kde_kwin_fake_input_pointer_motion_absolute(pointer, wl_fixed_from_double(x),
+                                                                wl_fixed_from_double(y));
+            return pointer != nullptr;
+        },
+        [&] {
+            if (pointer) {
+                org_kde_kwin_fake_input_button(pointer, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+                org_kde_kwin_fake_input_button(pointer, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+            }
+            return pointer != nullptr;
+        });
+    if (!done) std::fprintf(stderr, "stakari-wayland-input: cannot do: %s\n", line.c_str());
 }
 
 }  // namespace

@@ -3,13 +3,8 @@
 // has no input devices at all, and a Wayland client takes input only from its
 // compositor, so there is no way in from outside but through weston itself.
 //
-// The module adds a seat and reads commands, one a line, from the FIFO named
-// by STAKARI_WESTON_INPUT:
-//   key CODE...      press and release each evdev key code in turn
-//   down CODE        press a key and hold it (a modifier)
-//   up CODE          release it
-//   move X Y         the pointer to a point of the desktop
-//   click            a left click where the pointer is
+// The module adds a seat and reads the input commands
+// (tests/e2e/input_commands.hpp) from the FIFO named by STAKARI_WESTON_INPUT.
 // Load it with `weston --modules=/path/to/stakari_weston_input.so`.
 
 #include <libweston/libweston.h>
@@ -22,8 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
 #include <string>
+
+#include "input_commands.hpp"
 
 // Exported by libweston 10 for its back ends, but declared only in its
 // private headers.
@@ -68,29 +64,23 @@ void button(Input& input, wl_pointer_button_state state)
 
 void run(Input& input, const std::string& line)
 {
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    uint32_t code = 0;
-    if (command == "key") {
-        while (words >> code) {
-            key(input, code, WL_KEYBOARD_KEY_STATE_PRESSED);
-            key(input, code, WL_KEYBOARD_KEY_STATE_RELEASED);
-        }
-    } else if (command == "down" && words >> code) {
-        key(input, code, WL_KEYBOARD_KEY_STATE_PRESSED);
-    } else if (command == "up" && words >> code) {
-        key(input, code, WL_KEYBOARD_KEY_STATE_RELEASED);
-    } else if (double x = 0, y = 0; command == "move" && words >> x >> y) {
-        const timespec time = now();
-        notify_motion_absolute(&input.seat, &time, x, y);
-        notify_pointer_frame(&input.seat);
-    } else if (command == "click") {
-        button(input, WL_POINTER_BUTTON_STATE_PRESSED);
-        button(input, WL_POINTER_BUTTON_STATE_RELEASED);
-    } else if (!command.empty()) {
-        std::fprintf(stderr, "stakari-weston-input: unknown command: %s\n", line.c_str());
-    }
+    const bool done = runInputCommand(
+        line,
+        [&](uint32_t code, bool pressed) {
+            key(input, code, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        },
+        [&](double x, double y) {
+            const timespec time = now();
+            notify_motion_absolute(&input.seat, &time, x, y);
+            notify_pointer_frame(&input.seat);
+            return true;
+        },
+        [&] {
+            button(input, WL_POINTER_BUTTON_STATE_PRESSED);
+            button(input, WL_POINTER_BUTTON_STATE_RELEASED);
+            return true;
+        });
+    if (!done) std::fprintf(stderr, "stakari-weston-input: unknown command: %s\n", line.c_str());
 }
 
 int readable(int fd, uint32_t /*mask*/, void* data)
