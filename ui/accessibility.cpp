@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QPointer>
 
-#include <vector>
+#include <deque>
+#include <utility>
 
 #include "core/game.hpp"
 #include "core/well.hpp"
@@ -168,8 +169,15 @@ public:
         for (const QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
     }
     void add(QAccessibleInterface* part) { ids_.push_back(QAccessible::registerAccessibleInterface(part)); }
+    void removeFirst()
+    {
+        QAccessible::deleteAccessibleInterface(ids_.front());
+        ids_.pop_front();
+    }
     bool empty() const { return ids_.empty(); }
+    std::size_t size() const { return ids_.size(); }
     QAccessibleInterface* at(std::size_t index) const { return QAccessible::accessibleInterface(ids_[index]); }
+    QAccessibleInterface* last() const { return empty() ? nullptr : at(ids_.size() - 1); }
     int indexOf(const QAccessibleInterface* part) const
     {
         for (std::size_t index = 0; index < ids_.size(); ++index)
@@ -178,7 +186,7 @@ public:
     }
 
 private:
-    std::vector<QAccessible::Id> ids_;
+    std::deque<QAccessible::Id> ids_;
 };
 
 // One cell of the well, named by the colour it shows or as empty; a review
@@ -213,19 +221,19 @@ private:
     int row_;
 };
 
-// The news of the game: a notification in a status bar, neither of them on
-// the screen. A screen reader speaks a status bar's notification whenever it
-// is shown, wherever the focus is (Orca without calling it a notification);
-// the status bar, read on demand, tells the last news again.
+// A piece of news: a notification in a status bar, neither of them on the
+// screen. A screen reader speaks a status bar's notification whenever it is
+// shown, wherever the focus is (Orca without calling it a notification); the
+// status bar, read on demand, tells the last news again. Each piece of news
+// is a notification of its own whose words never change: a screen reader
+// keeps the name it has read of an object (Orca does, without a word from
+// Qt of a new one), and may read it only after the next news is out.
 class NewsAccessible final : public PartAccessible {
 public:
-    explicit NewsAccessible(QWidget* area) : PartAccessible(area) {}
+    NewsAccessible(QWidget* area, QString words) : PartAccessible(area), words_(std::move(words)) {}
 
     QAccessibleInterface* parent() const override;
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name && narration() ? narration()->lastNews() : QString();
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words_ : QString(); }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override
@@ -235,15 +243,28 @@ public:
         state.readOnly = true;
         return state;
     }
+
+private:
+    QString words_;
 };
 
+// Holds the last news, and a few before it for a screen reader still to read.
 class StatusBarAccessible final : public PartAccessible {
 public:
-    StatusBarAccessible(QWidget* area, QAccessibleInterface* news) : PartAccessible(area), news_(news) {}
+    explicit StatusBarAccessible(QWidget* area) : PartAccessible(area) {}
 
-    QAccessibleInterface* child(int index) const override { return index == 0 ? news_ : nullptr; }
-    int childCount() const override { return 1; }
-    int indexOfChild(const QAccessibleInterface* child) const override { return child == news_ ? 0 : -1; }
+    QAccessibleInterface* add(const QString& words)
+    {
+        if (news_.size() == kKept) news_.removeFirst();
+        news_.add(new NewsAccessible(owner(), words));
+        return news_.last();
+    }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? news_.last() : nullptr; }
+    int childCount() const override { return news_.empty() ? 0 : 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child == news_.last() ? 0 : -1;
+    }
     QString text(QAccessible::Text) const override { return {}; }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::StatusBar; }
@@ -255,7 +276,8 @@ public:
     }
 
 private:
-    QAccessibleInterface* news_;
+    static constexpr std::size_t kKept = 32;
+    Parts news_;  // oldest first
 };
 
 // The playfield: its children are the cells of the well, row by row from the
@@ -318,19 +340,11 @@ public:
         if (child == statusBar()) return static_cast<int>(shownControls().size());
         return static_cast<int>(shownControls().indexOf(child->object()));
     }
-    QAccessibleInterface* news() const
+    // The status bar the news is told in.
+    StatusBarAccessible* statusBar() const
     {
-        statusBar();
-        return parts_.at(0);
-    }
-    QAccessibleInterface* statusBar() const
-    {
-        if (parts_.empty()) {
-            auto* news = new NewsAccessible(widget());
-            parts_.add(news);
-            parts_.add(new StatusBarAccessible(widget(), news));
-        }
-        return parts_.at(1);
+        if (statusBar_.empty()) statusBar_.add(new StatusBarAccessible(widget()));
+        return static_cast<StatusBarAccessible*>(statusBar_.at(0));
     }
 
 private:
@@ -343,7 +357,7 @@ private:
         return controls;
     }
 
-    mutable Parts parts_;  // the news, its status bar
+    mutable Parts statusBar_;
 };
 
 QAccessibleInterface* NewsAccessible::parent() const
@@ -497,13 +511,13 @@ void GameNarration::tell(const QStringList& news)
     if (news.isEmpty()) return;
     QStringList sentences;
     for (const QString& item : news) sentences << sentence(item);
-    lastNews_ = sentences.join(u' ');
-    emit told(lastNews_);
+    const QString message = sentences.join(u' ');
+    emit told(message);
     if (!QAccessible::isActive()) return;
     auto* area = window_.findChild<ClientArea*>();
     auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
     if (!accessible) return;
-    QAccessibleEvent shown(accessible->news(), QAccessible::ObjectShow);
+    QAccessibleEvent shown(accessible->statusBar()->add(message), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 

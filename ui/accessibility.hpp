@@ -33,8 +33,8 @@ void announceScore(QLabel* score, const QString& before);
 
 // The game told as it goes, in the window's language. Orca drops a label's
 // text changes, and Qt 6.4 sends a changed name or description without the
-// new text, so each piece of news is a notification in a status bar that no
-// one sees, shown anew; screen readers speak that wherever the focus is.
+// new text, so each piece of news is a new notification, shown in a status
+// bar that no one sees; screen readers speak that wherever the focus is.
 // The news is gathered from what the rules show and told at the redraws of
 // the fall, one message for each moment, so that one message never cuts off
 // another: nothing during a clearing pass, nothing while a piece only falls.
@@ -57,7 +57,6 @@ public:
     QString colourName(core::ColourCode code) const;  // an empty cell for 0
     QString nextPiece() const;                        // "blue, green, red", or empty before the first game
     QString summary() const;                          // the piece, its column, the next one and the score
-    QString lastNews() const { return lastNews_; }
 
     // The narration of the window that holds `widget`, or null.
     static const GameNarration* of(const QWidget* widget);
@@ -83,7 +82,6 @@ private:
     int column_ = 0;
     std::array<core::ColourCode, 3> colours_{};
     std::int32_t score_ = 0;
-    QString lastNews_;
 };
 
 }  // namespace ui

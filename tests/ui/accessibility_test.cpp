@@ -3,6 +3,9 @@
 // the well and the next piece by their colours, no hidden control; and what
 // it is told as a game goes.
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLabel>
@@ -182,6 +185,56 @@ TEST_F(Accessibility, TellsTheStartEachMoveAndTheStopAndNothingWhileThePieceFall
     EXPECT_EQ(told_[2].news, capitalised(named({bottom, top, middle})) + ".");
     EXPECT_EQ(told_[3].news, "Игра остановлена.");
     EXPECT_EQ(over, "Вот и приплыли! Очки 0.");
+}
+
+// What a screen reader is shown as the game is told: each message is a
+// notification of its own in the status bar, and keeps its words after the
+// next one is out, since a screen reader may read it only then and keeps
+// what it has read of an object.
+std::vector<QAccessibleInterface*> shownNews;
+void recordShownNews(QAccessibleEvent* event)
+{
+    QAccessibleInterface* shown = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && shown && shown->role() == QAccessible::Notification)
+        shownNews.push_back(shown);
+}
+// As when a screen reader is listening.
+void setScreenReaderActive(bool active)
+{
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
+}
+
+TEST_F(Accessibility, EachMessageIsANotificationOfItsOwnThatKeepsItsWords)
+{
+    shownNews.clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(recordShownNews);
+    setScreenReaderActive(true);
+    pump_.onPump = [&](int pump) {
+        if (pump == 5) form_->game().keyDown(core::Key::Left);
+        if (pump == 10) form_->game().keyDown(core::Key::Right);
+        if (pump == 15) form_->game().keyDown(core::Key::Up);
+        if (pump == 40) form_->game().startCommand();
+    };
+    answerNextBox();
+    item("mgStart")->trigger();
+    setScreenReaderActive(false);
+    QAccessible::installUpdateHandler(before);
+
+    ASSERT_EQ(shownNews.size(), told_.size());
+    ASSERT_EQ(told_.size(), 5u);
+    for (std::size_t i = 0; i < told_.size(); ++i) {
+        QAccessibleInterface* news = shownNews[i];
+        EXPECT_EQ(news->text(QAccessible::Name).toStdString(), told_[i].news.toStdString())
+            << "message " << i << " changed its words";
+        ASSERT_NE(news->parent(), nullptr) << i;
+        EXPECT_EQ(news->parent()->role(), QAccessible::StatusBar) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(news, shownNews[j]) << i << " is " << j << " shown again";
+    }
+    QAccessibleInterface* statusBar = shownNews.back()->parent();
+    EXPECT_EQ(statusBar->childCount(), 1);
+    EXPECT_EQ(statusBar->child(0), shownNews.back()) << "the status bar does not tell the last news";
+    EXPECT_EQ(statusBar->indexOfChild(shownNews.back()), 0);
+    EXPECT_EQ(statusBar->indexOfChild(shownNews.front()), -1);
 }
 
 TEST_F(Accessibility, TellsEachNewPieceAndEachScoreOnceAndTheFinalScoreInTheGameOverBox)
