@@ -16,7 +16,7 @@
 #include "core/game.hpp"
 #include "core/random.hpp"
 #include "core/view.hpp"
-#include "ui/accessibility.hpp"
+#include "ui/narration.hpp"
 #include "ui/pictures.hpp"
 #include "ui/qt_drawing.hpp"
 #include "ui/qt_host.hpp"

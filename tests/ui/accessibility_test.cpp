@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "core/well.hpp"
-#include "ui/accessibility.hpp"
 #include "ui/label_button.hpp"
+#include "ui/narration.hpp"
 #include "ui/playfield.hpp"
 #include "ui/twips.hpp"
 #include "ui_test.hpp"
