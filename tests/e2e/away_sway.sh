@@ -4,8 +4,9 @@
 # the keyboard during a game, and the piece stays put with no box to take it
 # back until the game's window is active again, which shows the pause box;
 # after a pause box that sway follows with the keyboard on the other window,
-# the same; a full-screen command leaves the window as it was. Checked in sway's window tree, the game's protocol log and grim's
-# pictures of the playfield.
+# the same; a full-screen command leaves the window as it was. Checked in
+# sway's window tree, the game's protocol log and grim's pictures of the
+# playfield.
 # Usage: away_sway.sh GAME-BINARY WAYLAND-INPUT-CLIENT
 
 GAME=$1
