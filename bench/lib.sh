@@ -95,3 +95,8 @@ map_time() { sed -n "$1p" "$WORK/maps"; }
 # Median (the middle value, the lower of the two middle ones) and maximum
 # of the arguments, on one line.
 stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }'; }
+# value FILE KEY: the value of FILE's first "KEY value" line, the form in
+# which every measuring program and script prints its figures.
+value() { awk -v k="$2" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }' "$1"; }
+# mib KIB: KiB as MiB, to the hundredth.
+mib() { awk -v k="$1" 'BEGIN { printf "%.2f", k / 1024 }'; }
