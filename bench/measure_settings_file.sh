@@ -97,9 +97,7 @@ for kind in normal limit lf50mb sparse1gb playing; do
     echo "${kind}_rss_median_kib $kib"
     read -r peak _ < <(stats "${peaks[@]}")
     echo "${kind}_peak_median_kib $peak"
-    read -r median max < <(stats "${ends[@]}")
-    echo "${kind}_end_median_s $median"
-    echo "${kind}_end_max_s $max"
+    median_and_max "${kind}_end" s "${ends[@]}"
     if [ "$kind" = normal ]; then
         normal_startup=$startup normal_kib=$kib
     else

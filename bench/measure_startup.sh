@@ -39,12 +39,8 @@ for ((run = 1; run <= RUNS; run++)); do
     seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
     echo "launch_${run}_mapped_s $seconds"
     echo "launch_${run}_rss_kib $kib"
-    times+=("$seconds") rss+=("$kib")
+    times+=("$seconds") rss+=("$(mib "$kib")")
 done
 
-read -r median max < <(stats "${times[@]}")
-echo "startup_median_s $median"
-echo "startup_max_s $max"
-read -r median max < <(stats "${rss[@]}")
-echo "rss_median_mib $(mib "$median")"
-echo "rss_max_mib $(mib "$max")"
+median_and_max startup s "${times[@]}"
+median_and_max rss mib "${rss[@]}"

@@ -68,7 +68,5 @@ gaps nofade | tee "$WORK/nofade"
 
 for label in fade nofade; do
     mapfile -t seconds < <(awk '$1 ~ /_gap_s$/ { print $2 }' "$WORK/$label")
-    read -r median max < <(stats "${seconds[@]}")
-    echo "gap_${label}_median_s $median"
-    echo "gap_${label}_max_s $max"
+    median_and_max "gap_$label" s "${seconds[@]}"
 done

@@ -25,12 +25,8 @@ for ((run = 1; run <= RUNS; run++)); do
     seconds=$(value "$WORK/run" from_process_start_s) kib=$(value "$WORK/run" vmrss_kib)
     echo "run_${run}_expose_s $seconds"
     echo "run_${run}_rss_kib $kib"
-    times+=("$seconds") rss+=("$kib")
+    times+=("$seconds") rss+=("$(mib "$kib")")
 done
 
-read -r median max < <(stats "${times[@]}")
-echo "expose_median_s $median"
-echo "expose_max_s $max"
-read -r median max < <(stats "${rss[@]}")
-echo "rss_median_mib $(mib "$median")"
-echo "rss_max_mib $(mib "$max")"
+median_and_max expose s "${times[@]}"
+median_and_max rss mib "${rss[@]}"

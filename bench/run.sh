@@ -85,7 +85,7 @@ measured() {
     if [ -z "${OUTPUTS[$1]:-}" ]; then
         local out=$WORK/output-${#OUTPUTS[@]}
         echo "== $(shown "$1")"
-        eval "$1" </dev/null >"$out" 2>"$out.err" || { cat "$out" "$out.err" >&2; die "$1 failed"; }
+        eval "$1" </dev/null >"$out" 2>"$out.err" || { cat "$out" "$out.err" >&2; die "$(shown "$1") failed"; }
         sed 's/^/   | /' "$out"
         OUTPUTS[$1]=$out
     fi
@@ -131,6 +131,17 @@ item() {
     fi
 }
 
+# The commands the table names by name, as their rows are long enough.
+# shellcheck disable=SC2034  # the table's rows name them
+REFRESH="on offscreen bench_refresh --benchmark_filter=BM_RefreshField/sprites:72 --benchmark_repetitions=5 \
+--benchmark_report_aggregates_only=true" \
+    SPEECH="$BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 3" \
+    STARTUP="$BENCH_DIR/measure_startup.sh $GAME 5" \
+    WINDOW_STARTUP="$BENCH_DIR/measure_window_startup.sh $PROGRAMS/bench_startup 5" \
+    SETTINGS_FILE="$BENCH_DIR/measure_settings_file.sh $GAME 5" \
+    CPU="$BENCH_DIR/measure_cpu.sh $GAME 20" \
+    AWAY_CPU="$BENCH_DIR/measure_away_cpu.sh $GAME 10"
+
 # The figures, a row each: figure | command | key | low | high. The command
 # prints "key value" lines and runs once, however many rows read it; the
 # figure is its key's value, within its limits when low <= value <= high
@@ -164,34 +175,34 @@ while IFS= read -r line; do
     done
 done <<'TABLE'
 # The redraw of a full well, in either picture mode.
-RefreshField, 72 sprites, {colours,none} mode, offscreen (median, ms) | on offscreen bench_refresh --benchmark_filter=BM_RefreshField/sprites:72 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | BM_RefreshField/sprites:72/pict:{2,1}_median_ms | - | 0.15
+RefreshField, 72 sprites, {colours,none} mode, offscreen (median, ms) | $REFRESH | BM_RefreshField/sprites:72/pict:{2,1}_median_ms | - | 0.15
 
 # Every fall step lasts 0.5 s to 1 % more; the first piece lands 4.5 s after it appears, to 0.05 s more.
-fall step / 0.5 s, {offscreen,Xvfb,Xvfb with Orca}, fastest | {on offscreen bench_pacing 6,on Xvfb bench_pacing 6,$BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 3} | fall_step_ratio_min | 1.00 | -
-fall step / 0.5 s, {offscreen,Xvfb,Xvfb with Orca}, slowest | {on offscreen bench_pacing 6,on Xvfb bench_pacing 6,$BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 3} | fall_step_ratio_max | - | 1.01
-landing after appearance, {offscreen,Xvfb}, earliest (s) | {on offscreen bench_pacing 6,on Xvfb bench_pacing 6} | landing_min_s | 4.50 | -
-landing after appearance, {offscreen,Xvfb}, latest (s) | {on offscreen bench_pacing 6,on Xvfb bench_pacing 6} | landing_max_s | - | 4.55
+fall step / 0.5 s, {offscreen,Xvfb,Xvfb with Orca}, fastest | {on offscreen bench_pacing 6,on Xvfb bench_pacing 6,$SPEECH} | fall_step_ratio_min | 1.00 | -
+fall step / 0.5 s, {offscreen,Xvfb,Xvfb with Orca}, slowest | {on offscreen bench_pacing 6,on Xvfb bench_pacing 6,$SPEECH} | fall_step_ratio_max | - | 1.01
+landing after appearance, {offscreen,Xvfb}, earliest (s) | on {offscreen,Xvfb} bench_pacing 6 | landing_min_s | 4.50 | -
+landing after appearance, {offscreen,Xvfb}, latest (s)   | on {offscreen,Xvfb} bench_pacing 6 | landing_max_s | - | 4.55
 
 # Twenty frames of 1/60 s, each held: three blocks shrink in five steps each, one row falls in five.
-clearing pass, 3 blocks + 1 row, {offscreen,Xvfb}, shortest (s) | {on offscreen bench_clearing 5,on Xvfb bench_clearing 5} | clearing_pass_min_s | 0.3333 | -
-clearing pass, 3 blocks + 1 row, {offscreen,Xvfb}, longest (s) | {on offscreen bench_clearing 5,on Xvfb bench_clearing 5} | clearing_pass_max_s | - | 0.35
-frame holds per clearing pass, {offscreen,Xvfb}, fewest | {on offscreen bench_clearing 5,on Xvfb bench_clearing 5} | frame_holds_min | 20 | -
-frame holds per clearing pass, {offscreen,Xvfb}, most | {on offscreen bench_clearing 5,on Xvfb bench_clearing 5} | frame_holds_max | - | 20
+clearing pass, 3 blocks + 1 row, {offscreen,Xvfb}, shortest (s) | on {offscreen,Xvfb} bench_clearing 5 | clearing_pass_min_s | 0.3333 | -
+clearing pass, 3 blocks + 1 row, {offscreen,Xvfb}, longest (s)  | on {offscreen,Xvfb} bench_clearing 5 | clearing_pass_max_s | - | 0.35
+frame holds per clearing pass, {offscreen,Xvfb}, fewest | on {offscreen,Xvfb} bench_clearing 5 | frame_holds_min | 20 | -
+frame holds per clearing pass, {offscreen,Xvfb}, most   | on {offscreen,Xvfb} bench_clearing 5 | frame_holds_max | - | 20
 
 # Start-up: the main window from inside the process, and the real game.
-start-up to {first expose of the main window,window mapped of stakari}, Xvfb (median, s) | {$BENCH_DIR/measure_window_startup.sh $PROGRAMS/bench_startup 5,$BENCH_DIR/measure_startup.sh $GAME 5} | {expose_median_s,startup_median_s} | - | 0.3
-resident memory {at first expose of the main window,1 s after start of stakari} (median, MiB) | {$BENCH_DIR/measure_window_startup.sh $PROGRAMS/bench_startup 5,$BENCH_DIR/measure_startup.sh $GAME 5} | rss_median_mib | - | 45
+start-up, {main window to first expose,stakari to window mapped}, Xvfb (median, s) | {$WINDOW_STARTUP,$STARTUP} | {expose_median_s,startup_median_s} | - | 0.3
+resident memory, {main window at first expose,stakari 1 s after start}, Xvfb (median, MiB) | {$WINDOW_STARTUP,$STARTUP} | rss_median_mib | - | 45
 
 # Whatever lies at the settings path, against the normal file; the end at SIGTERM.
-start-up beyond normal, {lf50mb,sparse1gb,limit} file (median, s) | $BENCH_DIR/measure_settings_file.sh $GAME 5 | {lf50mb,sparse1gb,limit}_startup_beyond_normal_s | - | 0.3
-resident beyond normal, {lf50mb,sparse1gb,limit} file (median, MiB) | $BENCH_DIR/measure_settings_file.sh $GAME 5 | {lf50mb,sparse1gb,limit}_rss_beyond_normal_mib | - | 10
-SIGTERM to the end, {normal,limit,playing} (max, s) | $BENCH_DIR/measure_settings_file.sh $GAME 5 | {normal,limit,playing}_end_max_s | - | 0.25
+start-up beyond normal, {lf50mb,sparse1gb,limit} file (median, s) | $SETTINGS_FILE | {lf50mb,sparse1gb,limit}_startup_beyond_normal_s | - | 0.3
+resident beyond normal, {lf50mb,sparse1gb,limit} file (median, MiB) | $SETTINGS_FILE | {lf50mb,sparse1gb,limit}_rss_beyond_normal_mib | - | 10
+SIGTERM to the end, {normal,limit,playing} (max, s) | $SETTINGS_FILE | {normal,limit,playing}_end_max_s | - | 0.25
 
 # The real game's CPU time over wall time, playing and held while its player is away.
-CPU time / wall time, stakari {playing,held while away}, Xvfb | {$BENCH_DIR/measure_cpu.sh $GAME 20,$BENCH_DIR/measure_away_cpu.sh $GAME 10} | cpu_over_wall | - | {0.02,0.005}
+CPU time / wall time, stakari {playing,held while away}, Xvfb | {$CPU,$AWAY_CPU} | cpu_over_wall | - | {0.02,0.005}
 
 # With Orca on the accessibility bus: nothing is said while pieces only fall.
-Orca's utterances per fall step, pieces left alone | $BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 3 | speech_per_fall_step | 0 | 0
+Orca's utterances per fall step, pieces left alone | $SPEECH | speech_per_fall_step | 0 | 0
 TABLE
 
 # ---- summary ----------------------------------------------------------------
