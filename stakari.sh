@@ -131,55 +131,12 @@ default_generator_build() {
     tests/packaging/check_package.sh build-default
 }
 
-# second_font_config DIR: prints the path of a fontconfig file that keeps the
-# machine's fonts and makes another common sans-serif the default: the second
-# font set, fetched into DIR once, or DejaVu Sans (a test package) where that
-# set is already the machine's own default.
-second_font_config() {
-    local dir=$PWD/$1 family=$second_font_family fonts=
-    if [ "$(fc-match -f '%{family[0]}' sans-serif)" = "$family" ]; then
-        family="DejaVu Sans"
-    else
-        fonts=$dir/$second_font_package
-        if [ ! -d "$fonts/usr/share/fonts" ]; then
-            rm -rf "$fonts" "$dir"/*.deb
-            mkdir -p "$fonts"
-            if ! (cd "$dir" && apt-get download "$second_font_package" >/dev/null &&
-                dpkg-deb -x "$second_font_package"_*.deb "$fonts" && rm ./*.deb); then
-                echo "stakari.sh: could not fetch $second_font_package" >&2
-                rm -rf "$fonts"
-                return 1
-            fi
-        fi
-    fi
-    mkdir -p "$dir/cache"
-    # The cache first: fontconfig writes into the first folder it may.
-    cat >"$dir/fonts.conf" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <cachedir>$dir/cache</cachedir>
-  <include>/etc/fonts/fonts.conf</include>
-  ${fonts:+<dir>$fonts/usr/share/fonts</dir>}
-  <alias binding="strong">
-    <family>sans-serif</family>
-    <prefer><family>$family</family></prefer>
-  </alias>
-</fontconfig>
-EOF
-    FONTCONFIG_FILE=$dir/fonts.conf fc-cache "${fonts:-$dir/cache}" >&2
-    local got
-    got=$(FONTCONFIG_FILE=$dir/fonts.conf fc-match -f '%{family[0]}' sans-serif)
-    [ "$got" = "$family" ] || { echo "stakari.sh: the default sans-serif is $got, not $family" >&2; return 1; }
-    echo "stakari.sh: the end-to-end tests with $family as the default sans-serif" >&2
-    echo "$dir/fonts.conf"
-}
-
-# ... and in a temporary folder whose path is 150 characters long, as a
-# user's may be: the sessions' sockets must not be made in it.
+# The end-to-end tests again with another default font (tests/second_font.sh),
+# in a temporary folder whose path is 150 characters long, as a user's may
+# be: the sessions' sockets must not be made in it.
 second_font_e2e() {
     local config tmp=$PWD/build-fonts/tmp
-    config=$(second_font_config build-fonts)
+    config=$(tests/second_font.sh build-fonts "$second_font_package" "$second_font_family")
     while [ ${#tmp} -lt 150 ]; do tmp+=-long; done
     mkdir -p "$tmp"
     FONTCONFIG_FILE=$config TMPDIR=$tmp run_tests build -L e2e

@@ -8,9 +8,10 @@
 // two blocks above each fall one row. A time that wraps the real one notes
 // every frame hold of the pass; the pass lasts from the first hold's start
 // to the last hold's end (its first redraw, some 0.1 ms, before that).
-// Prints the holds per pass and the pass's length. Exits 0 when every pass
-// holds its 20 frames (15 while shrinking, 5 while falling) and lasts
-// 20/60 s to 5 % more, 3 when one does not, 1 when the game went otherwise.
+// Prints, as "key value" lines, the frame holds per pass (20 when it holds
+// each of its frames: 15 while shrinking, 5 while falling) and the pass's
+// length, per run and summed up; bench/run.sh holds the limits. Exits 0 when
+// it measured, 1 when the game went otherwise.
 //
 //   bench_clearing [RUNS]                        offscreen platform
 //   QT_QPA_PLATFORM=xcb bench_clearing [RUNS]    the X server named by DISPLAY
@@ -39,7 +40,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kColours = 7;  // every code has a slot of its own: code 9 + slot
 constexpr core::ColourCode kBlue = 9, kGreen = 10, kRed = 12, kWhite = 15;
-constexpr int kFramesPerPass = 3 * 5 + 5;  // three blocks shrunk in five steps, one row fallen in five
 
 // The pieces, top to bottom, then a fourth that ends the game.
 constexpr std::array<std::array<core::ColourCode, 3>, 4> kPieces{{
@@ -153,8 +153,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> seconds;
-    bool allWithin = true;
+    std::vector<double> seconds, holds;
     for (int run = 0; run < runs; ++run) {
         time.newGame();
         random.newGame();
@@ -165,16 +164,11 @@ int main(int argc, char** argv)
         }
         const double length = std::chrono::duration<double>(time.passEnd - time.passStart).count();
         seconds.push_back(length);
-        const double frames = static_cast<double>(kFramesPerPass) / 60.0;
-        const bool within = time.holds == kFramesPerPass && length >= frames && length <= frames * 1.05;
-        allWithin = allWithin && within;
-        std::printf("run %d: %d frame holds, pass %.4f s%s\n", run + 1, time.holds, length,
-                    within ? "" : "  (outside)");
+        holds.push_back(time.holds);
+        std::printf("run_%d_frame_holds %d\nrun_%d_pass_s %.4f\n", run + 1, time.holds, run + 1, length);
     }
-    std::sort(seconds.begin(), seconds.end());
-    std::printf(
-        "clearing pass, 3 blocks, one-row collapse: median %.4f s  min %.4f s  max %.4f s  (%d runs, %d frames of 1/60 "
-        "s)\n",
-        seconds[seconds.size() / 2], seconds.front(), seconds.back(), runs, kFramesPerPass);
-    return allWithin ? 0 : 3;
+    std::printf("runs %d\n", runs);
+    bench::printSummary("frame_holds", bench::summarise(holds), {}, 1, 0);
+    bench::printSummary("clearing_pass", bench::summarise(seconds), "s");
+    return 0;
 }

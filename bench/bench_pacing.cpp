@@ -8,13 +8,15 @@
 //    multiple of 500 twips, i.e. when the step's tenth wait is over;
 //  - the piece appears right after the game loop's seeding reading and lands
 //    right after the last reading of its last wait (no reading lies between).
-// Prints the fall steps as a ratio to 0.5 s and the landing times; and, to
-// tell where the time goes, per sub-step how long its wait ran past 0.05 s
-// and how long the move and redraw between two waits took (a wait starts
-// with a reading that follows another with no pump between them), the pumps
-// per wait (two when the pump blocks: more means it spins) and the process
-// CPU time over wall time while the games ran. Exits 0 when every step and
-// landing is within its limits, 3 when one is not, 1 when the watch failed.
+// Prints, as "key value" lines, the fall steps as a ratio to 0.5 s and the
+// landing times (mean, median, min, max, and where the slowest step fell, to
+// tell a stall of the machine from a regression); and, to tell where the
+// time goes, per sub-step how long its wait ran past 0.05 s and how long the
+// move and redraw between two waits took (a wait starts with a reading that
+// follows another with no pump between them), the pumps per wait (two when
+// the pump blocks: more means it spins) and the process CPU time over wall
+// time while the games ran. bench/run.sh holds the limits. Exits 0 when it
+// measured, 1 when the watch failed.
 //
 //   bench_pacing [GAMES]                        offscreen platform
 //   QT_QPA_PLATFORM=xcb bench_pacing [GAMES]    the X server named by DISPLAY
@@ -28,7 +30,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -154,20 +155,6 @@ private:
     bool pumpedSinceReading_ = false;
 };
 
-struct Summary {
-    double mean, median, min, max;
-};
-
-Summary summarise(std::vector<double> values)
-{
-    if (values.empty()) return {NAN, NAN, NAN, NAN};
-    std::sort(values.begin(), values.end());
-    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {mean, median, values.front(), values.back()};
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -200,43 +187,27 @@ int main(int argc, char* argv[])
     const double stepSeconds = core::kSubSteps * core::kSubStepSeconds;
     std::vector<double> ratios;
     for (const double step : pump.fallSteps) ratios.push_back(step / stepSeconds);
-    const Summary step = summarise(ratios);
-    const Summary landing = summarise(pump.landings);
-    std::printf("platform %s, %d games\n", qPrintable(QGuiApplication::platformName()), games);
-    std::printf("fall step / 0.5 s: mean %.4f  min %.4f  max %.4f  median %.4f  (%zu steps)\n", step.mean, step.min,
-                step.max, step.median, ratios.size());
-    std::printf(
-        "landing after appearance, empty well: mean %.4f s  min %.4f s  max %.4f s  median %.4f s  (%zu pieces)\n",
-        landing.mean, landing.min, landing.max, landing.median, pump.landings.size());
-    const Summary over = summarise(pump.waitOvershoots);
-    const Summary between = summarise(pump.betweenWaits);
-    std::printf(
-        "per sub-step: wait past 0.05 s: median %.1f us  mean %.1f us  max %.1f us;"
-        "  move and redraw: median %.1f us  mean %.1f us  max %.1f us\n",
-        over.median * 1e6, over.mean * 1e6, over.max * 1e6, between.median * 1e6, between.mean * 1e6,
-        between.max * 1e6);
-    std::printf("pumps per wait: %.2f\n", pump.waits ? static_cast<double>(pump.pumps) / pump.waits : 0.0);
-    std::printf("cpu/wall while playing: %.4f\n", cpu / wall);
-    const auto outside = [](const std::vector<double>& values, double lo, double hi) {
-        return std::count_if(values.begin(), values.end(), [&](double v) { return v < lo || v > hi; });
-    };
-    std::printf("outside the limits: %td of %zu fall steps (1.00-1.01), %td of %zu landings (4.5-4.55 s)\n",
-                outside(ratios, 1.0, 1.01), ratios.size(), outside(pump.landings, 4.5, 4.55), pump.landings.size());
-    // Where the slow steps fell, to tell a stall of the machine from a regression.
+    const auto slowest = static_cast<std::size_t>(std::max_element(ratios.begin(), ratios.end()) - ratios.begin());
     const std::size_t stepsPerGame = core::kRows - 3;
-    for (std::size_t i = 0; i < ratios.size(); ++i)
-        if (ratios[i] < 1.0 || ratios[i] > 1.01)
-            std::printf("  outside: game %zu, fall step %zu: %.4f\n", i / stepsPerGame + 1, i % stepsPerGame + 1,
-                        ratios[i]);
+    std::printf("platform %s\ngames %d\n", qPrintable(QGuiApplication::platformName()), games);
+    bench::printSummary("fall_step_ratio", bench::summarise(ratios));
+    std::printf("fall_step_count %zu\nslowest_fall_step_game %zu\nslowest_fall_step %zu\n", ratios.size(),
+                slowest / stepsPerGame + 1, slowest % stepsPerGame + 1);
+    bench::printSummary("landing", bench::summarise(pump.landings), "s");
+    std::printf("landing_count %zu\n", pump.landings.size());
+    // Per sub-step of the first piece's fall, in microseconds.
+    bench::printSummary("wait_overshoot", bench::summarise(pump.waitOvershoots), "us", 1e6, 1);
+    bench::printSummary("move_and_redraw", bench::summarise(pump.betweenWaits), "us", 1e6, 1);
+    std::printf("pumps_per_wait %.2f\n", pump.waits ? static_cast<double>(pump.pumps) / pump.waits : 0.0);
+    std::printf("cpu_over_wall %.4f\n", cpu / wall);
     form.game().requestEnd();  // so that closing the window opens no pause box
 
     // Nine steps from the top of the empty well to its floor, one landing per game.
-    const auto expectedSteps = static_cast<std::size_t>(games) * (core::kRows - 3);
+    const auto expectedSteps = static_cast<std::size_t>(games) * stepsPerGame;
     if (ratios.size() != expectedSteps || pump.landings.size() != static_cast<std::size_t>(games)) {
         std::fprintf(stderr, "bench_pacing: expected %zu fall steps and %d landings: the watch lost track\n",
                      expectedSteps, games);
         return 1;
     }
-    const bool paced = step.min >= 1.0 && step.max <= 1.01 && landing.min >= 4.5 && landing.max <= 4.55;
-    return paced ? 0 : 3;
+    return 0;
 }

@@ -3,6 +3,10 @@
 // every sprite before each redraw (a well collapsing as a whole); a fall step
 // in a full well moves the three sprites of the falling piece.
 //
+// Prints "key value" lines: each run's real time per redraw in milliseconds,
+// keyed by the run's name ("BM_RefreshField/sprites:72/pict:2_median_ms").
+// Exits 1 when a run failed.
+//
 //   bench_refresh                        offscreen platform
 //   QT_QPA_PLATFORM=xcb bench_refresh    the X server named by DISPLAY
 
@@ -128,6 +132,30 @@ BENCHMARK(BM_RefreshFallStep)
     ->Args({72, core::kPictureColours});
 BENCHMARK(BM_PaintIntoImage)->Apply(modes);
 
+// Prints each run as "NAME_ms TIME", a percentage aggregate (the coefficient
+// of variation) as "NAME_percent VALUE", a failed run as "NAME_error MESSAGE".
+class KeyValueReporter final : public benchmark::BenchmarkReporter {
+public:
+    bool failed = false;
+
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            if (run.error_occurred) {
+                failed = true;
+                std::printf("%s_error %s\n", name.c_str(), run.error_message.c_str());
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_unit == benchmark::kPercentage) {
+                std::printf("%s_percent %.2f\n", name.c_str(), run.real_accumulated_time * 100);
+            } else {
+                const double ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+                std::printf("%s_ms %.4f\n", name.c_str(), ms);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -142,10 +170,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench_refresh: the window never showed\n");
         return 1;
     }
-    std::printf("platform: %s, device pixel ratio %.2f\n", qPrintable(QGuiApplication::platformName()),
+    std::printf("platform %s\ndevice_pixel_ratio %.2f\n", qPrintable(QGuiApplication::platformName()),
                 shown.form.devicePixelRatioF());
-    benchmark::RunSpecifiedBenchmarks();
+    KeyValueReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     shown.form.game().requestEnd();  // so that closing the window opens no pause box
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // Start-up: from the start of the process to the main window's first expose,
-// and the resident memory at that moment. Builds the window as the game's
+// and the resident memory at that moment, printed as "key value" lines. Builds the window as the game's
 // main() does and ends as soon as the window is on screen.
 //
 // The process start is the kernel's record in /proc/self/stat, in clock ticks
@@ -70,9 +70,9 @@ protected:
         done_ = true;
         const double now = bootSeconds();
         std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-        std::printf("from process start: %.4f s\n", now - processStartSeconds());
-        std::printf("from main(): %.4f s\n", now - mainEntered_);
-        std::printf("VmRSS: %ld KiB\n", statusKiB("VmRSS:"));
+        std::printf("from_process_start_s %.4f\n", now - processStartSeconds());
+        std::printf("from_main_s %.4f\n", now - mainEntered_);
+        std::printf("vmrss_kib %ld\n", statusKiB("VmRSS:"));
         QCoreApplication::exit(0);
         return false;
     }

@@ -95,3 +95,15 @@ map_time() { sed -n "$1p" "$WORK/maps"; }
 # Median (the middle value, the lower of the two middle ones) and maximum
 # of the arguments, on one line.
 stats() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }'; }
+# median_and_max KEY UNIT VALUES...: the lines "KEY_median_UNIT MEDIAN" and "KEY_max_UNIT MAX".
+median_and_max() {
+    local key=$1 unit=$2 median max
+    shift 2
+    read -r median max < <(stats "$@")
+    printf '%s_median_%s %s\n%s_max_%s %s\n' "$key" "$unit" "$median" "$key" "$unit" "$max"
+}
+# value FILE KEY: the value of FILE's first "KEY value" line, the form in
+# which every measuring program and script prints its figures.
+value() { awk -v k="$2" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }' "$1"; }
+# mib KIB: KiB as MiB, to the hundredth.
+mib() { awk -v k="$1" 'BEGIN { printf "%.2f", k / 1024 }'; }

@@ -8,7 +8,7 @@
 # system time from /proc/PID/stat over the held span.
 #
 # Usage: measure_away_cpu.sh GAME-BINARY [SECONDS]   (default 10)
-# Prints "name value" lines for run.sh: cpu_ticks, clock_ticks_per_second,
+# Prints "key value" lines: cpu_ticks, clock_ticks_per_second,
 # wall_seconds, cpu_over_wall.
 
 WORK_PREFIX=stakari-away-cpu

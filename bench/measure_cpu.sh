@@ -12,7 +12,8 @@
 # spans add up to SECONDS. The game is killed at the end.
 #
 # Usage: measure_cpu.sh GAME-BINARY [SECONDS]   (default 20)
-# Prints one line per game and "name value" lines for run.sh: cpu_ticks,
+# Prints "key value" lines: per game game_N_cpu_ticks, game_N_wall_s and
+# game_N_ended_by (time or game-over); then cpu_ticks,
 # clock_ticks_per_second, wall_seconds, cpu_over_wall.
 
 WORK_PREFIX=stakari-cpu
@@ -59,7 +60,7 @@ while ! at_least "$total_wall" "$SPAN"; do
     wall=$(elapsed_since "$t0")
     # The first piece alone falls for 4.5 s: a game over sooner never ran.
     [ "$ended_by" = time ] || at_least "$wall" 4.5 || die "game $game was over after $wall s"
-    echo "game $game: $ticks ticks of CPU in $wall s ($ended_by)"
+    printf 'game_%d_%s %s\n' "$game" cpu_ticks "$ticks" "$game" wall_s "$wall" "$game" ended_by "$ended_by"
     total_ticks=$((total_ticks + ticks))
     total_wall=$(awk -v a="$total_wall" -v b="$wall" 'BEGIN { print a + b }')
 

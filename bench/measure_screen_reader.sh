@@ -27,7 +27,7 @@ start_xvfb
 start_accessibility_bus
 start_screen_reader
 
-env "${PRIVATE_ENV[@]}" "$PACING" 6 >"$WORK/pacing" 2>"$WORK/pacing.err" || [ $? = 3 ] ||
+env "${PRIVATE_ENV[@]}" "$PACING" 6 >"$WORK/pacing" 2>"$WORK/pacing.err" ||
     { cat "$WORK/pacing" "$WORK/pacing.err" >&2; die "bench_pacing failed"; }
 cat "$WORK/pacing"
 

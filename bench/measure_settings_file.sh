@@ -15,9 +15,11 @@
 # end with status 0.
 #
 # Usage: measure_settings_file.sh GAME-BINARY [RUNS]
-# Prints one line per launch and "name value" lines for run.sh, KIND_ before
-# each of: startup_median_s, rss_median_kib, peak_median_kib, end_median_s,
-# end_max_s.
+# Prints "key value" lines, KIND_ before each: per launch N_mapped_s,
+# N_rss_kib, N_peak_kib and N_end_s; then startup_median_s, rss_median_kib,
+# peak_median_kib, end_median_s, end_max_s; and for each kind after normal,
+# against normal's medians, startup_beyond_normal_s, rss_beyond_normal_mib
+# and its own peak_median_mib.
 
 WORK_PREFIX=stakari-settings-file
 source "$(dirname "$0")/lib.sh"
@@ -85,16 +87,23 @@ for kind in normal limit lf50mb sparse1gb playing; do
                 ;;
             *) [ ! -s "$WORK/game.log" ] || die "the game printed: $(cat "$WORK/game.log")" ;;
         esac
-        echo "$kind $run: window mapped after $SECONDS_TO_MAP s, resident $KIB KiB (peak $PEAK_KIB), ended $SECONDS_TO_END s after SIGTERM"
+        printf '%s_%d_%s %s\n' "$kind" "$run" mapped_s "$SECONDS_TO_MAP" "$kind" "$run" rss_kib "$KIB" \
+            "$kind" "$run" peak_kib "$PEAK_KIB" "$kind" "$run" end_s "$SECONDS_TO_END"
         times+=("$SECONDS_TO_MAP") rss+=("$KIB") peaks+=("$PEAK_KIB") ends+=("$SECONDS_TO_END")
     done
-    read -r median _ < <(stats "${times[@]}")
-    echo "${kind}_startup_median_s $median"
-    read -r median _ < <(stats "${rss[@]}")
-    echo "${kind}_rss_median_kib $median"
-    read -r median _ < <(stats "${peaks[@]}")
-    echo "${kind}_peak_median_kib $median"
-    read -r median max < <(stats "${ends[@]}")
-    echo "${kind}_end_median_s $median"
-    echo "${kind}_end_max_s $max"
+    read -r startup _ < <(stats "${times[@]}")
+    echo "${kind}_startup_median_s $startup"
+    read -r kib _ < <(stats "${rss[@]}")
+    echo "${kind}_rss_median_kib $kib"
+    read -r peak _ < <(stats "${peaks[@]}")
+    echo "${kind}_peak_median_kib $peak"
+    median_and_max "${kind}_end" s "${ends[@]}"
+    if [ "$kind" = normal ]; then
+        normal_startup=$startup normal_kib=$kib
+    else
+        awk -v k="$kind" -v s="$startup" -v ns="$normal_startup" -v r="$kib" -v nr="$normal_kib" -v p="$peak" 'BEGIN {
+            printf "%s_startup_beyond_normal_s %+.4f\n%s_rss_beyond_normal_mib %+.2f\n%s_peak_median_mib %.2f\n",
+                k, s - ns, k, (r - nr) / 1024, k, p / 1024
+        }'
+    fi
 done

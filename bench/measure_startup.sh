@@ -10,8 +10,8 @@
 # to that expose from inside the process).
 #
 # Usage: measure_startup.sh GAME-BINARY [RUNS]
-# Prints one line per launch and "name value" lines for run.sh:
-# startup_median_s, startup_max_s, rss_median_kib, rss_max_kib.
+# Prints "key value" lines: per launch launch_N_mapped_s and launch_N_rss_kib,
+# then startup_median_s, startup_max_s, rss_median_mib, rss_max_mib.
 
 WORK_PREFIX=stakari-startup
 source "$(dirname "$0")/lib.sh"
@@ -37,13 +37,10 @@ for ((run = 1; run <= RUNS; run++)); do
     kib=$(rss_kib)
     stop_game
     seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
-    echo "launch $run: window mapped after $seconds s, resident $kib KiB"
-    times+=("$seconds") rss+=("$kib")
+    echo "launch_${run}_mapped_s $seconds"
+    echo "launch_${run}_rss_kib $kib"
+    times+=("$seconds") rss+=("$(mib "$kib")")
 done
 
-read -r median max < <(stats "${times[@]}")
-echo "startup_median_s $median"
-echo "startup_max_s $max"
-read -r median max < <(stats "${rss[@]}")
-echo "rss_median_kib $median"
-echo "rss_max_kib $max"
+median_and_max startup s "${times[@]}"
+median_and_max rss mib "${rss[@]}"

@@ -8,8 +8,9 @@
 # game destroys the box at once either way; the gap is the compositor's.
 #
 # Usage: measure_wayland_focus.sh GAME-BINARY WESTON-INPUT-MODULE [RUNS]
-# Prints one line per box and "name value" lines: gap_fade_median_s,
-# gap_fade_max_s, gap_nofade_median_s, gap_nofade_max_s.
+# Prints "key value" lines: per box LABEL_box_N_gap_s (LABEL fade or nofade),
+# then gap_fade_median_s, gap_fade_max_s, gap_nofade_median_s,
+# gap_nofade_max_s.
 
 WORK_PREFIX=stakari-wayland-focus
 source "$(dirname "$0")/lib.sh"
@@ -52,7 +53,7 @@ gaps() {
             function ms(line) { sub(/^\[ */, "", line); sub(/\].*/, "", line); return line + 0 }
             /xdg_toplevel@[0-9]*\.destroy\(\)/ && ++d == destroyed + 1 { gone = ms($0) }
             /wl_keyboard@[0-9]*\.enter\(/ && ++e == entries + 1 { back = ms($0) }
-            END { printf "%s box %d: keyboard back %.4f s after the box closed\n", label, run, (back - gone) / 1000 }' "$LOG"
+            END { printf "%s_box_%d_gap_s %.4f\n", label, run, (back - gone) / 1000 }' "$LOG"
     done
     stop_game
 }
@@ -66,8 +67,6 @@ start_weston "$MODULE" "$WORK/weston.ini"
 gaps nofade | tee "$WORK/nofade"
 
 for label in fade nofade; do
-    mapfile -t seconds < <(awk '{ print $(NF - 5) }' "$WORK/$label")
-    read -r median max < <(stats "${seconds[@]}")
-    echo "gap_${label}_median_s $median"
-    echo "gap_${label}_max_s $max"
+    mapfile -t seconds < <(awk '$1 ~ /_gap_s$/ { print $2 }' "$WORK/$label")
+    median_and_max "gap_$label" s "${seconds[@]}"
 done

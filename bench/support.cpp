@@ -7,8 +7,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
 #include <thread>
+#include <utility>
 
 namespace bench {
 
@@ -57,6 +62,24 @@ void answerMessageBoxes()
 {
     static BoxAnswerer answerer;
     qApp->installEventFilter(&answerer);
+}
+
+Summary summarise(std::vector<double> values)
+{
+    if (values.empty()) return {NAN, NAN, NAN, NAN};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(n);
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {mean, median, values.front(), values.back()};
+}
+
+void printSummary(const std::string& key, const Summary& summary, const std::string& unit, double scale, int decimals)
+{
+    const std::string suffix = unit.empty() ? "" : "_" + unit;
+    for (const auto& [name, value] : {std::pair{"mean", summary.mean}, std::pair{"median", summary.median},
+                                      std::pair{"min", summary.min}, std::pair{"max", summary.max}})
+        std::printf("%s_%s%s %.*f\n", key.c_str(), name, suffix.c_str(), decimals, value * scale);
 }
 
 }  // namespace bench

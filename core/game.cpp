@@ -44,6 +44,7 @@ std::int32_t pointsFor(int removed)
 Game::Game(Drawing& drawing, Host& host, Time& time, RandomSource& random)
     : drawing_(drawing), host_(host), time_(time), random_(random)
 {
+    seedFromClock();
 }
 
 // --- Commands of the window ---------------------------------------------------
@@ -116,7 +117,7 @@ void Game::playGame()
     well_.reset();
     drawing_.clearBlocks();
     score_ = 0;
-    random_.seed(static_cast<std::uint32_t>(std::llround(time_.clock() * 1000.0)));
+    seedFromClock();
 
     while (running_) {
         spawnPiece();
@@ -146,10 +147,16 @@ void Game::wait(double seconds)
     do {
         time_.pumpEvents(left);
         if (ending_) return;
-        const double now = time_.clock();
-        const double elapsed = now >= start ? now - start : now + kSecondsPerDay - start;  // past midnight
-        left = seconds - elapsed;
+        left = seconds - secondsSince(start);
     } while (left > 0);
+}
+
+void Game::seedFromClock() { random_.seed(static_cast<std::uint32_t>(std::llround(time_.clock() * 1000.0))); }
+
+double Game::secondsSince(double start)
+{
+    const double now = time_.clock();
+    return now >= start ? now - start : now + kSecondsPerDay - start;  // past midnight
 }
 
 void Game::showPauseBox()
@@ -179,8 +186,7 @@ bool Game::waitForActive(double seconds)
     if (host_.windowState() == WindowState::Active) return true;
     const double start = time_.clock();
     for (;;) {
-        const double now = time_.clock();
-        const double left = seconds - (now >= start ? now - start : now + kSecondsPerDay - start);
+        const double left = seconds - secondsSince(start);
         if (left <= 0) return false;
         time_.pumpEvents(std::min(left, kAwayPumpSeconds));
         if (ending_) return false;

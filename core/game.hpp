@@ -44,6 +44,7 @@ struct Piece {
 
 class Game {
 public:
+    // Seeds the colour draw from the clock, as every game does again.
     Game(Drawing& drawing, Host& host, Time& time, RandomSource& random);
 
     // Commands of the window.
@@ -102,6 +103,9 @@ private:
     void shiftDown(const PassGrid& cellFall);
     void showFrame();  // a redraw of the clearing animation, held on screen
     void holdWhileAway();
+    void seedFromClock();
+    // The seconds since a clock reading, also across midnight.
+    double secondsSince(double start);
     // Pumps until the window is active or `seconds` have passed; whether it is.
     bool waitForActive(double seconds);
 

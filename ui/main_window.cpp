@@ -9,7 +9,6 @@
 
 #include <cstring>
 
-#include "core/text.hpp"
 #include "settings/settings.hpp"
 #include "ui/about.hpp"
 #include "ui/accessibility.hpp"
@@ -147,11 +146,15 @@ constexpr QRect kEnglishSpeedTwips(3720, 1440, 1335, 375);  // "Speed:" is short
 // The window starts with the Russian texts of the table.
 QString russian(core::TextId id) { return tableText(id, core::Language::Russian); }
 
-// The last `count` characters (code points) of a text: the labels drop the
-// access key's "&" this way.
-QString lastCharacters(const QString& text, std::size_t count)
+// A menu item's text as a label shows it: without the access key's "&" ("&&" shows one "&").
+QString withoutAccessKey(const QString& text)
 {
-    return QString::fromStdString(core::lastCharacters(text.toStdString(), count));
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && ++i == text.size()) break;
+        shown += text[i];
+    }
+    return shown;
 }
 
 // A control of the client area: centred text in the designed font and colour,
@@ -214,7 +217,6 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
     narration_ = std::make_unique<GameNarration>(*this, *game_, *host_);
     host_->setSpokenBox([this](const QString& text) { return narration_->spokenBox(text); });
     setWindowIcon(programIcon());
-    random_.seed(static_cast<std::uint32_t>(time_.clock() * 1000.0));
     apply(settings::loadSettings(iniPath_));
     // Lay the window out at its fixed size before it is centred.
     setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
@@ -250,12 +252,10 @@ void MainWindow::buildControls()
         setColour(cell, QPalette::Window, Qt::black);
         previewCells_[i] = cell;
     }
-    startLabel_ = makeControl<LabelButton>(client, "Label1", {3720, 0, 1335, 375},
-                                           lastCharacters(russian(core::kTextStart), 5), QColor(0, 0, 255));
+    startLabel_ = makeControl<LabelButton>(client, "Label1", {3720, 0, 1335, 375}, {}, QColor(0, 0, 255));
     startLabel_->onClick = [this] { startCommand(); };
     startLabel_->keysTo = playfield_;
-    pauseLabel_ = makeControl<LabelButton>(client, "Label2", {3720, 480, 1335, 375},
-                                           lastCharacters(russian(core::kTextPause), 5), QColor(255, 0, 255));
+    pauseLabel_ = makeControl<LabelButton>(client, "Label2", {3720, 480, 1335, 375}, {}, QColor(255, 0, 255));
     pauseLabel_->onClick = [this] { pauseCommand(); };
     pauseLabel_->keysTo = playfield_;
     pauseLabel_->setEnabled(false);
@@ -278,6 +278,7 @@ void MainWindow::buildMenus()
     startItem_ = menuItem("mgStart");
     pauseItem_ = menuItem("mgPause");
     coloursMenu_ = menuItem("moColors");
+    relabelButtons();
 }
 
 QAction* MainWindow::addMenuRow(const MenuRow& row, std::vector<QWidget*>& open)
@@ -339,7 +340,6 @@ void MainWindow::relabel()
     for (std::size_t i = 0; i < kMenuRowCount; ++i)
         if (menuActions_[i]) menuActions_[i]->setText(caption(kMenuRows[i].text));
     showStartStop(game_->isRunning());
-    pauseLabel_->setText(lastCharacters(caption(core::kTextPause), 5));
     relabelCaption(scoreCaption_, caption(core::kTextScore));
     relabelCaption(speedCaption_, caption(core::kTextSpeed));
     const bool russianText = choices_.language == core::Language::Russian;
@@ -409,10 +409,14 @@ void MainWindow::showRunning(bool running)
 
 void MainWindow::showStartStop(bool running)
 {
-    // The label drops the access key's "&": "&Стоп" -> "Стоп", "&Start" -> "Start".
-    const QString startStop = caption(running ? core::kTextStop : core::kTextStart);
-    startItem_->setText(startStop);
-    startLabel_->setText(lastCharacters(startStop, running ? 4 : 5));
+    startItem_->setText(caption(running ? core::kTextStop : core::kTextStart));
+    relabelButtons();
+}
+
+void MainWindow::relabelButtons()
+{
+    startLabel_->setText(withoutAccessKey(startItem_->text()));
+    pauseLabel_->setText(withoutAccessKey(pauseItem_->text()));
 }
 
 }  // namespace ui

@@ -74,6 +74,7 @@ private:
     void relabel();  // every text in the current language
     void showRunning(bool running);
     void showStartStop(bool running);
+    void relabelButtons();  // Start and Pause read as their menu items
     bool ended() const { return game_->endRequested(); }
     QString caption(core::TextId id) const { return host_->caption(id); }
 

@@ -25,7 +25,12 @@ const std::string kPauseBox = "         Пауза ! ";
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() { game.setColourCount(7); }
+    // The log starts after the game's construction, which seeds the draw.
+    GameTest()
+    {
+        game.setColourCount(7);
+        view.clearLog();
+    }
 
     // A running game with its first piece just made, outside the game loop;
     // the log starts empty.

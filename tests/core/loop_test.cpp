@@ -32,13 +32,34 @@ TEST_F(GameTest, StartShowsTheEmptyScoreAndTheFirstPieceDrawnBeforeTheReseed)
               (std::vector<std::string>{"ShowNext 9 10 11", "SetRunning 1", "ShowScore 000000", "ShowSpeed 1",
                                         "ClearBlocks", "Clock", "ShowNext 12 13 14", "AddBlock lbl1 1000 1000 11",
                                         "AddBlock lbl2 1000 500 10", "AddBlock lbl3 1000 0 9"}));
-    const std::vector<std::string> firstDraws(random.trace().begin(), random.trace().begin() + 5);
-    EXPECT_EQ(firstDraws[0], "next");
-    EXPECT_EQ(firstDraws[2], "next");
-    EXPECT_EQ(firstDraws[3].rfind("seed ", 0), 0u) << "the first piece's colours come before the reseed";
-    EXPECT_EQ(firstDraws[4], "next");
+    const std::vector<std::string> firstDraws(random.trace().begin(), random.trace().begin() + 6);
+    EXPECT_EQ(firstDraws, (std::vector<std::string>{"seed 0", "next", "next", "next", "seed 0", "next"}))
+        << "the first piece's colours come before the reseed";
     EXPECT_EQ(runningInFirstWait, true);
 }
+
+// The game seeds the draw when it is made, as the window loads, and again
+// as each game begins: both from the clock in milliseconds, rounded.
+class SeedTest : public ::testing::TestWithParam<std::pair<double, std::string>> {};
+
+TEST_P(SeedTest, TheDrawIsSeededFromTheClockAtLoadAndAtEveryGame)
+{
+    FakeView view;
+    view.setLogging(false);
+    view.setClock(GetParam().first);
+    ScriptedRandom random{drawsFor({kBlue, kGreen, kCyan}, 7)};
+    core::Game game{view, view, view, random};
+    game.setColourCount(7);
+    EXPECT_EQ(random.trace(), std::vector<std::string>{GetParam().second});
+
+    game.startCommand();
+    ASSERT_GT(random.trace().size(), 4u);
+    EXPECT_EQ(random.trace()[4], GetParam().second);  // after the first piece's three draws
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, SeedTest,
+                         ::testing::Values(std::pair{0.0004, "seed 0"}, std::pair{2.0007, "seed 2001"},
+                                           std::pair{86399.9996, "seed 86400000"}));
 
 struct LanguageCase {
     core::Language language;
