@@ -2,7 +2,7 @@
 
 #include "settings/settings.hpp"
 
-#include "settings/profile.hpp"
+#include "settings/atomic_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
