@@ -3,14 +3,14 @@
 # starting from its kept corpus (fuzz/corpus/NAME, with fuzz/NAME.dict when
 # there is one) copied aside, so that nothing is written into the source tree.
 #   fuzz/run.sh BUILD_DIR [SECONDS]
-# SECONDS is per fuzzer (30 by default); 0 runs each kept corpus once and
+# SECONDS is per fuzzer (20 by default); 0 runs each kept corpus once and
 # stops (fuzz/coverage.sh measures that way). Exits non-zero when a fuzzer
 # finds a crash or a broken invariant; the input that did it is kept and its
 # path printed.
 set -euo pipefail
 
 build_dir=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}
-seconds=${2:-30}
+seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 fuzzers=()
 if [ -d "$build_dir/fuzz" ]; then

@@ -102,6 +102,7 @@ const Shape kShapes[] = {
     {"plain/Stakari.ini", "plain", nullptr},    // a file where the folder should be
     {"plain/a/Stakari.ini", "plain", nullptr},  // ... and deeper
     {"new/deeper/Stakari.ini", nullptr, nullptr},
+    {"Stakari.ini", nullptr, [](const fs::path& f) { link("new.ini", f / "Stakari.ini"); }},
 };
 
 // The first four bytes of an input: what lies there, how, and what is saved.
@@ -254,7 +255,7 @@ std::vector<std::string> keptTemporaries(const std::string& name)
 
 // Where the temporaries are laid: beside the file, and beside the files its links point to.
 const std::pair<const char*, const char*> kTemporaryPlaces[] = {
-    {"", "Stakari.ini"}, {"real", "b.ini"}, {"real", "new.ini"}};
+    {"", "Stakari.ini"}, {"", "new.ini"}, {"real", "b.ini"}, {"real", "new.ini"}};
 
 // A dead saver's leftover, and the kept ones: regular files but the last
 // two, a folder and a link.

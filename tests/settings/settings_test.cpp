@@ -354,6 +354,20 @@ TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile)
     EXPECT_EQ(*status, 0);
 }
 
+// A new file on a file system mounted read-only cannot even be begun.
+TEST_F(SettingsFile, ANewFileOnAReadOnlyFileSystemIsSaidToBeReadOnly)
+{
+    const auto status = inPrivateMount(folder.path(), {"size=64k", true}, "Other.ini", "", [this] {
+        ::testing::internal::CaptureStderr();
+        const bool saved = saveSettings(ini, {Russian, 7, 2});
+        const auto report = ::testing::internal::GetCapturedStderr();
+        const bool said = report.ends_with(ini.string() + ": read-only\n") && report.find('\n') == report.size() - 1;
+        return !saved && said && listFolder(folder.path()) == "Other.ini" ? 0 : 1;
+    });
+    if (!status) GTEST_SKIP() << "no private read-only mount here";
+    EXPECT_EQ(*status, 0);
+}
+
 TEST_F(SettingsFile, ADamagedFileLoadsTheDefaultsAndKeepsItsBytesOnSave)
 {
     const std::string damaged =
