@@ -41,7 +41,8 @@ fs::path homeFolder()
 double storedNumber(const IniDocument& document, const char* key)
 {
     constexpr std::size_t kStoredValueBytes = 49;
-    return val(std::string_view(document.read("Settings", key, "")).substr(0, kStoredValueBytes));
+    const std::string value = document.read("Settings", key, "");
+    return val(std::string_view(value).substr(0, kStoredValueBytes));
 }
 
 // Missing folders are made private (0700), as the XDG rules ask of the
