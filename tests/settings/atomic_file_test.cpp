@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +193,20 @@ TEST_F(ReplaceFile, RemovesOnlyTheTemporariesThatDeadSaversOfThisFileLeft)
     for (const auto& name : kept) EXPECT_EQ(readFile(folder / name), "keep") << name;
     EXPECT_TRUE(fs::is_directory(folder / (".Stakari.ini." + gone + ".1.tmp")));
     EXPECT_TRUE(fs::is_symlink(folder / (".Stakari.ini." + gone + ".2.tmp")));
+}
+
+// Temporaries are never reused: with every name this process may take
+// already there, the save is refused and touches none of them.
+TEST_F(ReplaceFile, WithEveryTemporaryNameTakenFailsAndChangesNothing)
+{
+    writeFile(file, oldText);
+    for (int attempt = 0; attempt < 100; ++attempt)
+        writeFile(folder / (".Stakari.ini." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp"),
+                  "taken");
+    EXPECT_EQ(replaceFile(file, longer), std::errc::file_exists);
+    EXPECT_EQ(readFile(file), oldText);
+    EXPECT_EQ(readFile(folder / (".Stakari.ini." + std::to_string(::getpid()) + ".99.tmp")), "taken");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 101);
 }
 
 TEST_F(ReplaceFile, WhereTheFolderIsAFileFails)
