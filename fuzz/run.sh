@@ -33,8 +33,11 @@ for fuzzer in "${fuzzers[@]}"; do
     options=("${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1
              -artifact_prefix="$work/$name/findings/")
     [ ! -f "$here/$name.dict" ] || options+=(-dict="$here/$name.dict")
+    # A fuzzer that writes files writes them here: in memory where there is room.
+    scratch=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$work")/stakari-fuzz-scratch.XXXXXX")
     status=0
-    (cd "$work/$name" && "$fuzzer" "${options[@]}" corpus) >"$work/$name/log" 2>&1 || status=$?
+    (cd "$work/$name" && TMPDIR=$scratch "$fuzzer" "${options[@]}" corpus) >"$work/$name/log" 2>&1 || status=$?
+    rm -rf "$scratch"
     if [ "$status" -ne 0 ] || [ -n "$(ls -A "$work/$name/findings")" ]; then
         tail -n 60 "$work/$name/log" >&2
         echo "fuzz/run.sh: fuzz_$name failed (exit $status); inputs and log kept in $work/$name" >&2

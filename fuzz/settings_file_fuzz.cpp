@@ -41,14 +41,14 @@ void require(bool holds, const char* what)
     std::abort();
 }
 
-// The folder every input is laid out in: in memory when the system has a
-// place for it, so that the saves' flushes cost nothing.
+// The folder every input is laid out in, under TMPDIR (fuzz/run.sh points
+// it at a folder in memory, so that the saves' flushes cost nothing, and
+// removes it afterwards: libFuzzer ends a timed run without exit handlers).
 const fs::path& privateFolder()
 {
     static const fs::path folder = [] {
         const char* tmp = std::getenv("TMPDIR");
-        std::string base = ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
-        std::string pattern = base + "/stakari-fuzz-file.XXXXXX";
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/stakari-fuzz-file.XXXXXX";
         require(::mkdtemp(pattern.data()) != nullptr, "a private folder can be made");
         std::atexit([] { fs::remove_all(privateFolder()); });
         return fs::path(pattern);
