@@ -132,4 +132,19 @@ double val(std::string_view text)
     return 0;
 }
 
+double roundHalfEven(double x)
+{
+    const double down = std::floor(x);
+    const double fraction = x - down;
+    if (fraction != 0.5) return std::round(x);
+    return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+int menuItem(double x, int first, int last, int fallback)
+{
+    if (!(x > first - 1 && x < last + 1)) return fallback;
+    const double rounded = roundHalfEven(x);
+    return rounded >= first && rounded <= last ? static_cast<int>(rounded) : fallback;
+}
+
 }  // namespace settings

@@ -13,4 +13,14 @@ namespace settings {
 // no number at all gives 0. Overflow gives an infinity, never an error.
 double val(std::string_view text);
 
+// x rounded to the nearest integer, a half to the even one, whatever the
+// floating-point rounding mode is.
+double roundHalfEven(double x);
+
+// The stored number x as a menu item numbered first .. last. A hand-edited
+// fraction strictly between first - 1 and last + 1 is rounded half to even;
+// when that names no item the fallback is taken, so that the number kept and
+// the check mark shown always agree.
+int menuItem(double x, int first, int last, int fallback);
+
 }  // namespace settings

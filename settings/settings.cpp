@@ -1,18 +1,18 @@
 #include "settings/settings.hpp"
 
+#include "settings/atomic_file.hpp"
+#include "settings/ini.hpp"
 #include "settings/number.hpp"
-#include "settings/profile.hpp"
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace settings {
 namespace {
@@ -37,34 +37,12 @@ fs::path homeFolder()
     return user ? user->pw_dir : "";
 }
 
-// A value as the stored-settings buffer holds it: at most 49 bytes, read as
-// a leading number.
-double storedNumber(const Profile& profile, const char* key)
+// A value as the game has always read it: its first 49 bytes, as a leading number.
+double storedNumber(const IniDocument& document, const char* key)
 {
-    std::array<char, 50> buffer;
-    buffer.fill(' ');
-    profile.read("Settings", key, "", buffer);
-    return val(buffer.data());
-}
-
-// Half to even, whatever the floating-point rounding mode is.
-double roundHalfEven(double x)
-{
-    const double down = std::floor(x);
-    const double fraction = x - down;
-    if (fraction != 0.5) return std::round(x);
-    return std::fmod(down, 2.0) == 0 ? down : down + 1;
-}
-
-// The stored number x as a menu item numbered first .. last. A hand-edited
-// fraction strictly between first - 1 and last + 1 is rounded half to even;
-// when that names no item the fallback is taken, so that the number kept and
-// the check mark shown always agree.
-int item(double x, int first, int last, int fallback)
-{
-    if (!(x > first - 1 && x < last + 1)) return fallback;
-    const double rounded = roundHalfEven(x);
-    return rounded >= first && rounded <= last ? static_cast<int>(rounded) : fallback;
+    constexpr std::size_t kStoredValueBytes = 49;
+    const std::string value = document.read("Settings", key, "");
+    return val(std::string_view(value).substr(0, kStoredValueBytes));
 }
 
 // Missing folders are made private (0700), as the XDG rules ask of the
@@ -80,15 +58,15 @@ std::error_code makeFolders(const fs::path& folder)
 
 // The game's 53 writes, in their order: the three choices, then every
 // records entry, which always holds the one entry the game knows.
-void writeChoicesAndRecords(Profile& profile, const core::Choices& choices)
+void writeChoicesAndRecords(IniDocument& document, const core::Choices& choices)
 {
     const bool english = choices.language == core::Language::English;
-    profile.write("Settings", "Colors", std::to_string(choices.colourCount));
-    profile.write("Settings", "Picture", std::to_string(choices.pictureMode));
-    profile.write("Settings", "Lang", std::to_string(english ? kStoredEnglish : kStoredRussian));
+    document.write("Settings", "Colors", std::to_string(choices.colourCount));
+    document.write("Settings", "Picture", std::to_string(choices.pictureMode));
+    document.write("Settings", "Lang", std::to_string(english ? kStoredEnglish : kStoredRussian));
     for (int colors = core::kMinColours; colors <= core::kMaxColours; ++colors)
         for (int rank = 1; rank <= 10; ++rank)
-            profile.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
+            document.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
 }
 
 // Why a file was not read or saved, in a player's words.
@@ -117,18 +95,18 @@ fs::path iniPath()
 core::Choices loadSettings(const fs::path& iniPath)
 {
     std::error_code unreadable;  // an unreadable file gives the defaults, like a missing one
-    const auto profile = Profile::load(iniPath, unreadable);
+    const IniDocument document(readSmallFile(iniPath, unreadable));
     if (unreadable)
         std::cerr << "Stakari: the settings in " << iniPath.string() << " were not read: " << inWords(unreadable)
                   << '\n';
     const core::Choices defaults;
-    const bool english = storedNumber(profile, "Lang") == kStoredEnglish;
+    const bool english = storedNumber(document, "Lang") == kStoredEnglish;
     return {
         .language = english ? core::Language::English : core::Language::Russian,
         .colourCount =
-            item(storedNumber(profile, "Colors"), core::kMinColours, core::kMaxColours, defaults.colourCount),
+            menuItem(storedNumber(document, "Colors"), core::kMinColours, core::kMaxColours, defaults.colourCount),
         .pictureMode =
-            item(storedNumber(profile, "Picture"), core::kFirstPicture, core::kLastPicture, defaults.pictureMode),
+            menuItem(storedNumber(document, "Picture"), core::kFirstPicture, core::kLastPicture, defaults.pictureMode),
     };
 }
 
@@ -137,12 +115,12 @@ bool saveSettings(const fs::path& iniPath, const core::Choices& choices)
     std::error_code error;
     // A file that exists but cannot be read is not overwritten: its other
     // sections would be lost.
-    auto profile = Profile::load(iniPath, error);
+    IniDocument document(readSmallFile(iniPath, error));
     if (!error) {
-        writeChoicesAndRecords(profile, choices);
+        writeChoicesAndRecords(document, choices);
         error = makeFolders(iniPath.parent_path());
     }
-    if (!error) error = profile.save(iniPath);
+    if (!error) error = replaceFile(iniPath, document.text());
     if (error)
         std::cerr << "Stakari: the settings were not saved to " << iniPath.string() << ": " << inWords(error) << '\n';
     return !error;

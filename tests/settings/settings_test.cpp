@@ -2,7 +2,7 @@
 
 #include "settings/settings.hpp"
 
-#include "settings/profile.hpp"
+#include "settings/atomic_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -351,6 +351,20 @@ TEST_F(SettingsFile, AFullDiskIsSaidInWordsAndLeavesTheOldFile)
         return !saved && said && readFile(ini) == old && listFolder(folder.path()) == "Stakari.ini" ? 0 : 1;
     });
     if (!status) GTEST_SKIP() << "no private mount here";
+    EXPECT_EQ(*status, 0);
+}
+
+// A new file on a file system mounted read-only cannot even be begun.
+TEST_F(SettingsFile, ANewFileOnAReadOnlyFileSystemIsSaidToBeReadOnly)
+{
+    const auto status = inPrivateMount(folder.path(), {"size=64k", true}, "Other.ini", "", [this] {
+        ::testing::internal::CaptureStderr();
+        const bool saved = saveSettings(ini, {Russian, 7, 2});
+        const auto report = ::testing::internal::GetCapturedStderr();
+        const bool said = report.ends_with(ini.string() + ": read-only\n") && report.find('\n') == report.size() - 1;
+        return !saved && said && listFolder(folder.path()) == "Other.ini" ? 0 : 1;
+    });
+    if (!status) GTEST_SKIP() << "no private read-only mount here";
     EXPECT_EQ(*status, 0);
 }
 

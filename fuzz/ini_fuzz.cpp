@@ -1,24 +1,22 @@
-// Fuzzes the settings file layer: arbitrary bytes are taken as an INI file,
-// its keys (and a few the game uses) are read into small buffers and written
-// back, and after every step the document must still say what was written
-// and keep every line it was not told to change.
+// Fuzzes the INI document: arbitrary bytes are taken as an INI file, its
+// keys (and a few the game uses) are read and written back, and after every
+// step the document must still say what was written and keep every line it
+// was not told to change.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "settings/ini.hpp"
 #include "settings/number.hpp"
-#include "settings/profile.hpp"
 
 namespace {
 
-using settings::Profile;
+using settings::IniDocument;
 
 void require(bool holds, const char* what)
 {
@@ -104,30 +102,17 @@ std::vector<Target> targetsOf(std::string_view text)
     return targets;
 }
 
-std::string readKey(const Profile& doc, const std::string& section, const std::string& key)
+std::string readKey(const IniDocument& doc, const std::string& section, const std::string& key)
 {
-    char buffer[128];
-    const auto size = doc.read(section, key, "", buffer);
-    return std::string(buffer, size);
+    return doc.read(section, key, "");
 }
 
-// Reads into a buffer of every small size: a NUL after at most size - 1
-// bytes, nothing written past it, and always a prefix of the full value.
-void checkBoundedReads(const Profile& doc, const Target& target)
+// A value is one line's, and reads as a number.
+void checkRead(const IniDocument& doc, const Target& target)
 {
-    const std::string full = readKey(doc, target.section, target.key);
-    for (std::size_t size = 1; size <= 6; ++size) {
-        char buffer[8];
-        std::fill(std::begin(buffer), std::end(buffer), '#');
-        const auto got = doc.read(target.section, target.key, "", std::span(buffer, size));
-        require(got < size && buffer[got] == '\0', "a read is cut short of its buffer and NUL-ended");
-        require(std::string_view(buffer + got + 1, 7 - got) == std::string(7 - got, '#'),
-                "a read writes nothing after its NUL");
-        require(std::string_view(buffer, got) == std::string_view(full).substr(0, got),
-                "a cut read is the start of the value");
-    }
-    const double number = settings::val(full);
-    require(!std::isnan(number), "a stored number is never NaN");
+    const std::string value = readKey(doc, target.section, target.key);
+    require(value.find_first_of("\r\n") == std::string::npos, "a value lies within one line");
+    require(!std::isnan(settings::val(value)), "a stored number is never NaN");
 }
 
 // After writing `key=value` into `section`, the new file is the old one with
@@ -172,12 +157,12 @@ const char* const values[] = {"", "5", "Ubo,150000", "a = b", "\"q", "x  y", "'q
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Profile doc(text);
+    IniDocument doc(text);
     require(doc.text() == text, "a document gives back the bytes it was made from");
     static_cast<void>(settings::val(text));
 
     const auto targets = targetsOf(text);
-    for (const auto& target : targets) checkBoundedReads(doc, target);
+    for (const auto& target : targets) checkRead(doc, target);
 
     std::size_t round = size;
     for (const auto& target : targets) {
@@ -195,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string written = doc.text();
         require(readKey(doc, section, key) == value, "a written key reads back its value");
         require(readKey(doc, upper(section), upper(key)) == value, "names match without regard to case");
-        require(readKey(Profile(written), section, key) == value, "the saved text reads back the value");
+        require(readKey(IniDocument(written), section, key) == value, "the saved text reads back the value");
         require(sameKey || readKey(doc, other.section, other.key) == otherBefore, "other keys keep their values");
         checkOnlyTheKeyChanged(before, splitLines(written), section, key, value);
 
