@@ -47,6 +47,14 @@ double storedNumber(const Profile& profile, const char* key)
     return val(buffer.data());
 }
 
+// The pace is kept only once a player has chosen one: a player who never
+// does keeps the file as it always was.
+bool paceKept(const Profile& profile)
+{
+    std::array<char, 2> buffer{};
+    return profile.read("Settings", "Pace", "", buffer) > 0;
+}
+
 // Half to even, whatever the floating-point rounding mode is.
 double roundHalfEven(double x)
 {
@@ -67,6 +75,14 @@ int item(double x, int first, int last, int fallback)
     return rounded >= first && rounded <= last ? static_cast<int>(rounded) : fallback;
 }
 
+// A stored pace that is none of the menu's gives the fallback.
+int slowdownOf(double stored, int fallback)
+{
+    for (const int slowdown : core::kSlowdowns)
+        if (stored == slowdown) return slowdown;
+    return fallback;
+}
+
 // Missing folders are made private (0700), as the XDG rules ask of the
 // configuration folder.
 std::error_code makeFolders(const fs::path& folder)
@@ -78,14 +94,17 @@ std::error_code makeFolders(const fs::path& folder)
     return {};
 }
 
-// The game's 53 writes, in their order: the three choices, then every
-// records entry, which always holds the one entry the game knows.
+// The game's 53 writes, in their order: the three choices (and the pace,
+// once chosen), then every records entry, which always holds the one entry
+// the game knows.
 void writeChoicesAndRecords(Profile& profile, const core::Choices& choices)
 {
     const bool english = choices.language == core::Language::English;
     profile.write("Settings", "Colors", std::to_string(choices.colourCount));
     profile.write("Settings", "Picture", std::to_string(choices.pictureMode));
     profile.write("Settings", "Lang", std::to_string(english ? kStoredEnglish : kStoredRussian));
+    if (choices.slowdown != core::Choices{}.slowdown || paceKept(profile))
+        profile.write("Settings", "Pace", std::to_string(choices.slowdown));
     for (int colors = core::kMinColours; colors <= core::kMaxColours; ++colors)
         for (int rank = 1; rank <= 10; ++rank)
             profile.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
@@ -129,6 +148,7 @@ core::Choices loadSettings(const fs::path& iniPath)
             item(storedNumber(profile, "Colors"), core::kMinColours, core::kMaxColours, defaults.colourCount),
         .pictureMode =
             item(storedNumber(profile, "Picture"), core::kFirstPicture, core::kLastPicture, defaults.pictureMode),
+        .slowdown = slowdownOf(storedNumber(profile, "Pace"), defaults.slowdown),
     };
 }
 

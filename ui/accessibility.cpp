@@ -11,7 +11,7 @@
 #include "core/palette.hpp"
 #include "core/well.hpp"
 #include "ui/label_button.hpp"
-#include "ui/narration.hpp"
+#include "ui/read_aloud.hpp"
 #include "ui/playfield.hpp"
 #include "ui/twips.hpp"
 
@@ -110,26 +110,11 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString own = QAccessibleWidget::text(t);
-        const GameNarration* narration = GameNarration::of(widget());
-        if (t != QAccessible::Name || !narration || narration->nextPiece().isEmpty()) return own;
-        return own + QStringLiteral(": ") + narration->nextPiece();
+        const ReadAloud* reader = ReadAloud::of(widget());
+        if (t != QAccessible::Name || !reader || reader->nextPiece().isEmpty()) return own;
+        return own + QStringLiteral(": ") + reader->nextPiece();
     }
 };
-
-// The colour a cell of the well shows: that of the block drawn over its
-// middle, the falling piece's too; 0 where none is.
-core::ColourCode shownColour(const Playfield& field, int column, int row)
-{
-    const QPointF middle(toPixels(core::cellLeft(column) + core::kCellTwips / 2.0),
-                         toPixels(core::cellTop(row) + core::kCellTwips / 2.0));
-    const Sprite* block = field.spriteAt(middle);
-    if (!block) return core::kEmpty;
-    for (core::ColourCode code = core::kFirstCode; code <= core::kLastCode; ++code) {
-        const core::Rgb rgb = core::rgbOf(code);
-        if (block->color == QColor(rgb.red, rgb.green, rgb.blue)) return code;
-    }
-    return core::kEmpty;
-}
 
 // An accessible object with no widget of its own, below one that has: a
 // childless part of that widget.
@@ -153,7 +138,7 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
 protected:
-    const GameNarration* narration() const { return GameNarration::of(owner_); }
+    const ReadAloud* reader() const { return ReadAloud::of(owner_); }
     QWidget* owner() const { return owner_; }
 
 private:
@@ -197,8 +182,8 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !narration()) return {};
-        return narration()->colourName(shownColour(*static_cast<Playfield*>(owner()), column_, row_));
+        if (t != QAccessible::Name || !reader()) return {};
+        return reader()->colourName(reader()->shownColour(column_, row_));
     }
     QRect rect() const override
     {
@@ -305,8 +290,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Description) return QAccessibleWidget::text(t);
-        const GameNarration* narration = GameNarration::of(widget());
-        return narration ? narration->summary() : QString();
+        const ReadAloud* reader = ReadAloud::of(widget());
+        return reader ? reader->summary() : QString();
     }
 
 private:

@@ -54,6 +54,8 @@ public:
 signals:
     void backgroundClicked();
     void keyPressed(core::Key key);
+    // A key the rules have no use for, as Qt names it.
+    void otherKeyPressed(int qtKey);
     void focusLeftApplication();
 
 protected:
