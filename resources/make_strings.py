@@ -83,10 +83,10 @@ TEXTS = [
     ("ColumnSpoken", 159, "столбец %1", "column %1"),
     ("NextSpoken", 160, "следующая: %1", "next: %1"),
     ("ScoreSpoken", 161, "очки %1", "score %1"),
-    # Where the piece will land: its column, the row counted from the bottom,
-    # and what lies under it there; the heights of the six columns.
-    ("LandingSpoken", 162, "%1, ряд %2, под ней %3", "%1, row %2, over %3"),
-    ("FloorSpoken", 163, "дно", "the floor"),
+    # Where the piece will land: the row counted from the bottom and what
+    # lies under it there; the heights of the six columns.
+    ("LandingSpoken", 162, "ряд %1, %2", "row %1, %2"),
+    ("FloorSpoken", 163, "дно", "floor"),
     ("HeightsSpoken", 164, "высоты %1", "heights %1"),
     # A clearing pass after the first of a chain.
     ("ChainSpoken", 165, "цепочка %1", "chain %1"),

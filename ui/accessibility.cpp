@@ -116,6 +116,16 @@ public:
     }
 };
 
+// The colour a cell of the well shows: that of the block drawn over its
+// middle, the falling piece's too; kEmpty where none is.
+core::ColourCode shownColour(const Playfield& field, int column, int row)
+{
+    const QPointF middle(toPixels(core::cellLeft(column) + core::kCellTwips / 2.0),
+                         toPixels(core::cellTop(row) + core::kCellTwips / 2.0));
+    const Sprite* block = field.spriteAt(middle);
+    return block && core::isColourCode(block->code) ? block->code : core::kEmpty;
+}
+
 // An accessible object with no widget of its own, below one that has: a
 // childless part of that widget.
 class PartAccessible : public QAccessibleInterface {
@@ -183,7 +193,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !reader()) return {};
-        return reader()->colourName(reader()->shownColour(column_, row_));
+        return reader()->colourName(shownColour(*static_cast<Playfield*>(owner()), column_, row_));
     }
     QRect rect() const override
     {

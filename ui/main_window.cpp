@@ -292,7 +292,6 @@ void MainWindow::connectNews()
     connect(view, &QtDrawing::spawned, narration, &GameNarration::pieceSpawned);
     connect(view, &QtDrawing::moved, narration, &GameNarration::pieceMoved);
     connect(view, &QtDrawing::cycled, narration, &GameNarration::pieceCycled);
-    connect(view, &QtDrawing::landed, narration, &GameNarration::pieceLanded);
     connect(view, &QtDrawing::cleared, narration, &GameNarration::passCleared);
     connect(view, &QtDrawing::over, narration, &GameNarration::gameOver);
     connect(view, &QtDrawing::landed, this, [this] { host_->play(Sound::Landed); });

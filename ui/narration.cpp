@@ -44,16 +44,6 @@ QString GameNarration::nextPiece() const
     return core::isColourCode(game_.nextColours()[0]) ? colours(game_.nextColours(), QStringLiteral(", ")) : QString();
 }
 
-core::ColourCode GameNarration::shownColour(int column, int row) const
-{
-    const core::Piece& piece = game_.piece();
-    const int top = piece.bottomRow - 2;
-    if (falling_ && game_.isRunning() && column == piece.column && row >= top && row <= piece.bottomRow)
-        return piece.colours[static_cast<std::size_t>(row - top)];
-    const core::ColourCode code = game_.well().cellColour[column][row];
-    return core::isColourCode(code) ? code : core::kEmpty;
-}
-
 // Blocks lie on one another from the floor up, with no gap.
 int GameNarration::height(int column) const
 {
@@ -62,14 +52,20 @@ int GameNarration::height(int column) const
     return core::kFloorRow - row;
 }
 
-// "4, row 5, over yellow": rows are counted from the bottom, as the heights are.
+// "row 5, yellow": rows are counted from the bottom, as the heights are.
 QString GameNarration::landing() const
 {
     const int column = game_.piece().column;
     const int under = height(column);
     const QString below = under == 0 ? texts_(core::kTextFloorSpoken)
                                      : colourName(game_.well().cellColour[column][core::kFloorRow - under]);
-    return texts_(core::kTextLandingSpoken).arg(column).arg(under + 1).arg(below);
+    return texts_(core::kTextLandingSpoken).arg(under + 1).arg(below);
+}
+
+// "column 4, row 5, yellow"
+QString GameNarration::columnAndLanding() const
+{
+    return texts_(core::kTextColumnSpoken).arg(game_.piece().column) + QStringLiteral(", ") + landing();
 }
 
 QString GameNarration::heights() const
@@ -84,7 +80,7 @@ QString GameNarration::scoreNews() const { return texts_(core::kTextScoreSpoken)
 QString GameNarration::summary() const
 {
     if (!game_.isRunning()) return {};
-    return QStringList{sentence(colours(game_.piece().colours, QStringLiteral(", "))), sentence(landing()),
+    return QStringList{sentence(colours(game_.piece().colours, QStringLiteral(", "))), sentence(columnAndLanding()),
                        sentence(texts_(core::kTextNextSpoken).arg(nextPiece())), sentence(scoreNews()),
                        sentence(heights())}
         .join(u' ');
@@ -93,15 +89,12 @@ QString GameNarration::summary() const
 // Three words, no commas: every pause costs the player time to move.
 void GameNarration::pieceSpawned()
 {
-    falling_ = true;
     pieceColours_ = colours(game_.piece().colours, QStringLiteral(" "));
 }
 
 void GameNarration::pieceCycled() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
 
 void GameNarration::pieceMoved() { landing_ = landing(); }
-
-void GameNarration::pieceLanded() { falling_ = false; }
 
 // "Blue 3, red 4" for one pass; "chain 2: red 4" for the next ones.
 void GameNarration::passCleared(int pass, const std::array<int, core::kLastCode + 1>& removed)
@@ -117,7 +110,6 @@ void GameNarration::passCleared(int pass, const std::array<int, core::kLastCode 
 void GameNarration::gameOver()
 {
     // The game-over box tells the score; nothing of the last moment is left to tell.
-    falling_ = false;
     forgetNews();
 }
 
@@ -131,6 +123,9 @@ void GameNarration::forgetNews()
 void GameNarration::fieldShown()
 {
     if (!running_ || !game_.isRunning() || game_.clearing()) return;
+    // Dropped: where it lands is heard as it lands, and the next piece's
+    // words must not wait behind a landing already past.
+    if (game_.fastDrop()) landing_.clear();
     QStringList news;
     for (const QString& item : {pieceColours_, landing_})
         if (!item.isEmpty()) news << item;
@@ -159,7 +154,7 @@ bool GameNarration::keyPressed(int qtKey)
     if (!next && !landed) return false;
     if (!game_.isRunning()) return true;
     if (next) tell({texts_(core::kTextNextSpoken).arg(nextPiece())});
-    if (landed) tell({landing(), heights()});
+    if (landed) tell({columnAndLanding(), heights()});
     return true;
 }
 

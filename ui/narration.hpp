@@ -39,7 +39,6 @@ public:
     void pieceSpawned();
     void pieceMoved();
     void pieceCycled();
-    void pieceLanded();
     void passCleared(int pass, const std::array<int, core::kLastCode + 1>& removed);
     void gameOver();
     // After each redraw of the playfield: the gathered news is told.
@@ -56,7 +55,6 @@ public:
     // box adds the final score.
     QString spokenBox(const QString& text) const;
 
-    core::ColourCode shownColour(int column, int row) const override;
     QString colourName(core::ColourCode code) const override;
     QString nextPiece() const override;
     QString summary() const override;
@@ -68,6 +66,7 @@ signals:
 private:
     QString colours(const std::array<core::ColourCode, 3>& codes, const QString& between) const;
     QString landing() const;
+    QString columnAndLanding() const;
     QString heights() const;
     QString scoreNews() const;
     int height(int column) const;
@@ -77,7 +76,6 @@ private:
     const core::Game& game_;
     Texts texts_;
     bool running_ = false;
-    bool falling_ = false;  // the piece is in the air, not yet in the well
     // What the present moment has to tell, the essential first.
     QString pieceColours_;
     QString landing_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/input.hpp"
+#include "core/palette.hpp"
 #include "core/view.hpp"
 
 namespace ui {
@@ -27,6 +28,7 @@ struct Sprite {
     QColor color;
     const QPixmap* picture = nullptr;  // drawn unscaled at the top-left corner
     bool border = false;
+    core::ColourCode code = core::kEmpty;  // the colour as the rules name it, which `color` shows
 };
 
 class Playfield final : public QWidget {

@@ -39,6 +39,7 @@ void QtDrawing::styleSprite(Sprite& target, float left, float top, core::ColourC
 {
     const int mode = choices_.pictureMode;
     target.color = colourOf(code);
+    target.code = code;
     if (mode == core::kPictureColours)
         target.picture = pictures_.forColour(code);
     else
@@ -51,6 +52,7 @@ void QtDrawing::paintBlock(core::SpriteRef ref, core::ColourCode code)
 {
     Sprite& target = sprite(ref);
     target.color = colourOf(code);
+    target.code = code;
     if (choices_.pictureMode == core::kPictureColours && core::isColourCode(code))
         target.picture = pictures_.forColour(code);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the accessible interfaces read of the game on demand, from the rules'
-// own state: a cell's colour code, the names of colours, the next piece, the
-// state of the game in a few words. The window's narration provides it, as a
+// own state: the names of colours, the next piece, the state of the game in
+// a few words. The window's narration provides it, as a
 // direct child of the window, where the accessible interfaces find it.
 
 #include <QObject>
@@ -19,9 +19,6 @@ class ReadAloud : public QObject {
 public:
     using QObject::QObject;
 
-    // What the cell at (column, row) of the well shows: a block's colour
-    // code, the falling piece's too, or kEmpty.
-    virtual core::ColourCode shownColour(int column, int row) const = 0;
     virtual QString colourName(core::ColourCode code) const = 0;  // an empty cell for kEmpty
     virtual QString nextPiece() const = 0;                        // "blue, green, red", or empty before a game
     virtual QString summary() const = 0;                          // the piece, where it lands, the next, the score

@@ -167,8 +167,8 @@ TEST_F(Accessibility, StartAndPausePassTheGamesKeysOnAndPressOnReturn)
 }
 
 // A piece is its colours top to bottom, three words; a move where it will
-// land (the column, the row counted from the bottom, what lies under it); a
-// cycle the new colours; nothing while it only falls.
+// land (the row counted from the bottom, what lies under it); a cycle the
+// new colours; nothing while it only falls.
 TEST_F(Accessibility, TellsEachPieceByItsColoursEachMoveByWhereItLandsAndTheStop)
 {
     pump_.onPump = [&](int pump) {
@@ -184,7 +184,7 @@ TEST_F(Accessibility, TellsEachPieceByItsColoursEachMoveByWhereItLandsAndTheStop
 
     ASSERT_EQ(told_.size(), 4u) << "told: " << (told_.empty() ? QString() : told_.back().news).toStdString();
     EXPECT_EQ(told_[0].news, capitalised(named(told_[0].piece).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
-    EXPECT_EQ(told_[1].news, "2, ряд 1, под ней дно.");
+    EXPECT_EQ(told_[1].news, "Ряд 1, дно.");
     const auto& [top, middle, bottom] = told_[0].piece;
     EXPECT_EQ(told_[2].news, capitalised(named({bottom, top, middle}).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
     EXPECT_EQ(told_[3].news, "Игра остановлена.");
@@ -213,7 +213,7 @@ TEST_F(Accessibility, TellsTheNextPieceTheLandingAndTheChoiceWhenAsked)
     item("mgStart")->trigger();
     ASSERT_GE(told_.size(), 4u);
     EXPECT_EQ(told_[1].news, "Next: " + named(next, true) + ".");
-    EXPECT_EQ(told_[2].news, "3, row 1, over the floor. Heights 0 0 0 0 0 0.");
+    EXPECT_EQ(told_[2].news, "Column 3, row 1, floor. Heights 0 0 0 0 0 0.");
     EXPECT_EQ(told_[3].news, told_[1].news);
 
     told_.clear();
@@ -309,7 +309,7 @@ TEST_F(Accessibility, TellsEachNewPieceAndEachClearByWhatItRemovedAndTheFinalSco
         const Told& now = told_[i];
         QStringList sentences = now.news.split(QStringLiteral(". "));
         sentences.last().chop(1);  // the full stop
-        if (QRegularExpression(QStringLiteral("^[1-6], row")).match(now.news).hasMatch()) continue;  // a move
+        if (now.news.startsWith(QLatin1String("Row "))) continue;  // a move
         EXPECT_EQ(sentences.front(), capitalised(named(now.piece, true).replace(QStringLiteral(", "), QStringLiteral(" "))))
             << "message " << i;
         if (before) {
@@ -342,8 +342,9 @@ TEST_F(Accessibility, TellsEachNewPieceAndEachClearByWhatItRemovedAndTheFinalSco
     EXPECT_EQ(over, "Game Over! Score " + QString::number(form_->game().score()) + ".");
 }
 
-// The cells read what the rules hold: the falling piece where it falls, the
-// blocks of the well where they lie.
+// The cells read the colours the blocks drawn over their middles show, by
+// the rules' codes: the falling piece where it falls, the well's blocks
+// where they lie.
 TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
 {
     ui::Playfield& field = form_->playfield();
@@ -366,8 +367,8 @@ TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
         if (pump == 1) {
             first = game.piece().colours;
             firstName = game.piece().names[0];
-            // Its bottom block falls into row 4: the piece shows in rows 2 to 4.
-            falling.push_back({read(3, 1), read(3, 2), read(3, 3), read(3, 4), read(3, 5), read(2, 4)});
+            // A tenth of a cell down: each block still shows in its cell.
+            falling.push_back({read(3, 1), read(3, 2), read(3, 3), read(3, 4), read(2, 2)});
             game.keyDown(core::Key::Down);
         } else if (game.piece().names[0] != firstName && landed.empty()) {
             landed.push_back({read(3, 10), read(3, 11), read(3, 12), read(3, 9)});
@@ -381,7 +382,7 @@ TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
 
     const QStringList colours = named(first).split(QStringLiteral(", "));
     ASSERT_EQ(falling.size(), 1u);
-    EXPECT_EQ(falling[0], QStringList({"пусто", colours[0], colours[1], colours[2], "пусто", "пусто"}));
+    EXPECT_EQ(falling[0], QStringList({colours[0], colours[1], colours[2], "пусто", "пусто"}));
     ASSERT_EQ(landed.size(), 1u);
     EXPECT_EQ(landed[0], QStringList({colours[0], colours[1], colours[2], "пусто"}));
     EXPECT_EQ(nextRead, "Следующая фигура: " + named(next));
