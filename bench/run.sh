@@ -232,15 +232,18 @@ figure "CPU time / wall time, stakari held while away, Xvfb" "$ratio ($detail)" 
 
 # ---- with a screen reader -------------------------------------------------------
 
-echo "== with Orca on the accessibility bus, Xvfb: the pace (six games), speech while pieces fall (three games)"
-"$BENCH_DIR/measure_screen_reader.sh" "$GAME" "$PROGRAMS/bench_pacing" 3 >"$WORK/speech" ||
+echo "== with Orca on the accessibility bus, Xvfb: the pace (six games), colours heard (ten pieces), speech while pieces fall (three games)"
+"$BENCH_DIR/measure_screen_reader.sh" "$GAME" "$PROGRAMS/bench_pacing" 10 3 >"$WORK/speech" ||
     die "measure_screen_reader.sh failed"
 sed 's/^/   | /' "$WORK/speech"
-cmd="bench/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 3"
+cmd="bench/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 10 3"
 file=$WORK/speech
 mean=$(field "$file" "fall step / 0.5 s:" 1) lo=$(field "$file" "fall step / 0.5 s:" 2) hi=$(field "$file" "fall step / 0.5 s:" 3)
 ok=$(($(within "$lo" 1.0 -) && $(within "$hi" - 1.01)))
 figure "fall step / 0.5 s, Xvfb with Orca (mean; min-max)" "$mean; $lo-$hi" "1.00-1.01" "$ok" "$cmd"
+median=$(value "$file" colours_heard_median) most=$(value "$file" colours_heard_max)
+figure "a piece seen to its colours heard, 177 words/min (median)" "$median s" "<= 1.5" "$(within "$median" - 1.5)" "$cmd"
+figure "a piece seen to its colours heard, 177 words/min (max)" "$most s" "<= 2.0" "$(within "$most" - 2.0)" "$cmd"
 per_step=$(value "$file" speech_per_fall_step)
 figure "Orca's utterances per fall step, pieces left alone" \
     "$per_step ($(value "$file" speech_lines) in $(value "$file" fall_steps) steps, $(value "$file" pieces) pieces)" \

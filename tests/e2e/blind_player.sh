@@ -19,26 +19,54 @@ CONF
     SPEECH_VOICE=timed.conf
 }
 
-# heard_since SECONDS WORDS: the voice started saying WORDS (any letter
-# case, with or without its full stop) after SECONDS and said it to its end;
-# HEARD_AT is when it ended.
+# heard_since SECONDS WORDS: the voice started an utterance that begins with
+# WORDS (any letter case, commas aside) after SECONDS and said it to its
+# end; HEARD_AT is when it ended.
 heard_since() {
     local ended
     ended=$(awk -v since="$1" -v words="$2" '
-        function plain(t) { sub(/[.]$/, "", t); return tolower(t) }
+        function plain(t) { gsub(/[.,]/, "", t); sub(/^ +/, "", t); return tolower(t) }
         BEGIN { wanted = plain(words) }
         { text = $0; sub(/^[^ ]+ [^ ]+ /, "", text); text = plain(text) }
-        $2 == "START" && $1 + 0 > since + 0 && text == wanted { started = 1 }
-        $2 == "END" && started && text == wanted { print $1; exit }' "$VOICE_LOG")
+        $2 == "START" && $1 + 0 > since + 0 && index(text, wanted) == 1 { started = text }
+        $2 == "END" && started != "" && text == started { print $1; exit }' "$VOICE_LOG")
     [ -n "$ended" ] || return 1
     HEARD_AT=$ended
 }
+
+voice_quiet() { [ ! -s "$VOICE_LOG" ] || tail -n 1 "$VOICE_LOG" | grep -q '^[^ ]* END '; }
 
 # window_told_since SECONDS: the voice has told a window coming back after
 # SECONDS, and is quiet.
 window_told_since() {
     awk -v since="$1" '$2 == "START" && $1 + 0 > since + 0 && / frame\.$/ { told = 1 } END { exit !told }' \
-        "$VOICE_LOG" && tail -n 1 "$VOICE_LOG" | grep -q '^[^ ]* END '
+        "$VOICE_LOG" && voice_quiet
+}
+
+# heard_lines SECONDS: what the voice said to its end after SECONDS, as
+# "+SECONDS TEXT" from then, one utterance a line; a text cut off is marked so.
+heard_lines() {
+    awk -v since="$1" '$1 + 0 > since + 0 {
+        text = $0; sub(/^[^ ]+ [^ ]+ +/, "", text)
+        if ($2 == "START") { if (open != "") print opened, open, "(cut off)"; open = text; opened = sprintf("+%.1f", $1 - since) }
+        else if (text == open) { print opened, text; open = "" }
+    }' "$VOICE_LOG"
+}
+
+# The colours a sighted player sees, as the English names: the falling
+# piece's (piece_colours prints rrggbb each).
+colour_name() {
+    case $1 in
+    0000ff) echo blue ;; 00ff00) echo green ;; 00ffff) echo cyan ;; ff0000) echo red ;;
+    ff00ff) echo magenta ;; ffff00) echo yellow ;; ffffff) echo white ;; *) echo "?$1" ;;
+    esac
+}
+seen_piece() {  # seen_piece COLUMN: "blue, cyan, green"
+    local names=() code
+    for code in $(piece_colours "$1"); do names+=("$(colour_name "$code")"); done
+    local IFS=, joined
+    joined=${names[*]}
+    echo "${joined//,/, }"
 }
 
 # spoken_words NAMES: the words a piece is told in, from "blue, cyan, green".
@@ -60,6 +88,7 @@ new_piece_up_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 20
 play_blind() {
     local pieces=$1 names=$2 piece=0 games=0 since seen_at words before after target keys column grew
     PLACED=0 DELAYS=
+    wait_until 10 "the voice to be quiet" voice_quiet
     while [ "$piece" -lt "$pieces" ]; do
         if [ $((piece % 4)) = 0 ] && [ "$games" -le $((piece / 4)) ] || some_box_open; then
             if [ "$games" -gt 0 ]; then

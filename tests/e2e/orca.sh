@@ -59,21 +59,6 @@ readonly EN_COLOUR='(blue|green|cyan)' RU_COLOUR='(синий|зелёный|г�
 readonly EN_THREE="$EN_COLOUR, $EN_COLOUR, $EN_COLOUR" RU_THREE="$RU_COLOUR, $RU_COLOUR, $RU_COLOUR"
 readonly EN_PIECE="$EN_COLOUR $EN_COLOUR $EN_COLOUR" RU_PIECE="$RU_COLOUR $RU_COLOUR $RU_COLOUR"  # a new piece's words
 
-# The colours a sighted player sees, as the English names: the falling
-# piece's (piece_colours prints rrggbb each) and every cell of the well.
-colour_name() {
-    case $1 in
-    0000ff) echo blue ;; 00ff00) echo green ;; 00ffff) echo cyan ;; ff0000) echo red ;;
-    ff00ff) echo magenta ;; ffff00) echo yellow ;; ffffff) echo white ;; *) echo "?$1" ;;
-    esac
-}
-seen_piece() {  # seen_piece COLUMN: "blue, cyan, green"
-    local names=() code
-    for code in $(piece_colours "$1"); do names+=("$(colour_name "$code")"); done
-    local IFS=, joined
-    joined=${names[*]}
-    echo "${joined//,/, }"
-}
 # seen_well: twelve lines, top row first, of six cells each: "empty" or the
 # colour most of the cell's middle shows.
 seen_well() {
@@ -165,7 +150,9 @@ russian_words() {
     names=${names//blue/синий}; names=${names//green/зелёный}; names=${names//cyan/голубой}
     spoken_words "$names"
 }
+blind_from=$EPOCHREALTIME
 play_blind 10 russian_words
+heard_lines "$blind_from"
 printf 'seen to heard: %s s\n' $DELAYS
 [ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
 some_box_open || press F2
@@ -265,7 +252,9 @@ answer_box Return
 wait_spoken 10 "the playfield again" 'Playfield\.'
 
 step "in English, at the game's pace: a player who waits for each piece's colours places it"
+blind_from=$EPOCHREALTIME
 play_blind 10 spoken_words
+heard_lines "$blind_from"
 printf 'seen to heard: %s s\n' $DELAYS
 [ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
 if some_box_open; then  # the game ended: one more piece, for a well that is not empty
