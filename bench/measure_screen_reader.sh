@@ -43,16 +43,11 @@ cat "$WORK/pacing"
 
 start_game
 wait_until 20 "Orca to follow the focus to the playfield" grep -q "SPEECH OUTPUT: 'Игровое поле.'" "$ORCA_LOG"
-russian_words() {
-    local names=$1
-    names=${names//blue/синий}; names=${names//green/зелёный}; names=${names//cyan/голубой}
-    names=${names//red/красный}; names=${names//magenta/фиолетовый}; names=${names//yellow/жёлтый}
-    names=${names//white/белый}
-    spoken_words "$names"
-}
+blind_from=$EPOCHREALTIME
 play_blind "$PIECES" russian_words
-printf 'seen to heard: %s s\n' $DELAYS
-sort -n <<<"${DELAYS%$'\n'}" | awk -v placed="$PLACED" '
+heard_lines "$blind_from"
+printf 'seen to heard: %s s\n' "${DELAYS[@]}"
+printf '%s\n' "${DELAYS[@]}" | sort -n | awk -v placed="$PLACED" '
     { d[NR] = $1 }
     END {
         median = NR % 2 ? d[(NR + 1) / 2] : (d[NR / 2] + d[NR / 2 + 1]) / 2
@@ -72,14 +67,14 @@ for game in $(seq "$GAMES"); do
 done
 
 # Orca's log: "HH:MM:SS.micro - SPEECH OUTPUT: '...'". A piece is told by
-# its three colours (the window speaks Russian), perhaps with more after
-# them; the game's start is its first piece. The span after the first piece
+# its three colours first (the window speaks Russian); the game's start is
+# its first piece. The span after the first piece
 # of a game is left out: the window's focus is spoken there, as F2 was typed.
 grep ' - SPEECH OUTPUT: ' "$ORCA_LOG" | tail -n +"$((listen_from + 1))" | awk '
     function seconds(t, part) { split(t, part, ":"); return part[1] * 3600 + part[2] * 60 + part[3] }
     {
         at = seconds($1)
-        if ($0 ~ /SPEECH OUTPUT: .[А-ЯЁ][а-яё]+,? [а-яё]+,? [а-яё]+[.,]/ && $0 !~ /Следующая/) {
+        if ($0 ~ /SPEECH OUTPUT: .[^ ,.0-9]+,? [^ ,.0-9]+,? [^ ,.0-9]+[.,]/) {
             pieces++
             if (first) { first = 0; last = ""; next }
             if (last != "") { steps += int((at - last) / 0.5 + 0.5); lines += between }

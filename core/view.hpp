@@ -108,9 +108,9 @@ public:
     virtual ~Events() = default;
 
     virtual void pieceSpawned() {}
-    virtual void pieceMoved() {}    // a column sideways
-    virtual void pieceCycled() {}   // its colours turned
-    virtual void moveBlocked() {}   // by the wall or a taller column
+    virtual void pieceMoved() {}   // a column sideways
+    virtual void pieceCycled() {}  // its colours turned
+    virtual void moveBlocked() {}  // by the wall or a taller column
     virtual void pieceLanded() {}
     // One clearing pass (1, 2, ... after a landing) removed `removed[code]`
     // blocks of each colour code; the score is already the new one.

@@ -11,8 +11,8 @@
 #include "core/palette.hpp"
 #include "core/well.hpp"
 #include "ui/label_button.hpp"
-#include "ui/read_aloud.hpp"
 #include "ui/playfield.hpp"
+#include "ui/read_aloud.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -217,12 +217,8 @@ private:
 };
 
 // A piece of news: a notification in a status bar, neither of them on the
-// screen. A screen reader speaks a status bar's notification whenever it is
-// shown, wherever the focus is (Orca without calling it a notification); the
-// status bar, read on demand, tells the last news again. Each piece of news
-// is a notification of its own whose words never change: a screen reader
-// keeps the name it has read of an object (Orca does, without a word from
-// Qt of a new one), and may read it only after the next news is out.
+// screen, whose words never change; the status bar, read on demand, tells
+// the last news again. Why so: HACKING.md, "What a screen reader gets".
 class NewsAccessible final : public PartAccessible {
 public:
     NewsAccessible(QWidget* area, QString words) : PartAccessible(area), words_(std::move(words)) {}

@@ -23,10 +23,11 @@ constexpr int kMostRepeats = 5;
 GSettings* desktopSoundSettings()
 {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+    GSettingsSchema* schema =
+        source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
     if (!schema) return nullptr;
-    GSettings* settings = g_settings_schema_has_key(schema, "event-sounds") ? g_settings_new_full(schema, nullptr, nullptr)
-                                                                            : nullptr;
+    GSettings* settings =
+        g_settings_schema_has_key(schema, "event-sounds") ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
     g_settings_schema_unref(schema);
     return settings;
 }

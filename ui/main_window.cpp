@@ -303,9 +303,8 @@ void MainWindow::connectNews()
         if (kMenuRows[i].choice == Choice::None) continue;
         QAction* chosen = menuActions_[i];
         auto* menu = qobject_cast<QMenu*>(chosen->parent());
-        connect(chosen, &QAction::triggered, narration, [chosen, menu, narration] {
-            narration->choiceMade(menu ? menu->title() : QString(), chosen->text());
-        });
+        connect(chosen, &QAction::triggered, narration,
+                [chosen, menu, narration] { narration->choiceMade(menu ? menu->title() : QString(), chosen->text()); });
     }
     connect(narration, &GameNarration::told, this, [this](const QString& news) { showNews(*this, news); });
     host_->setSpokenBox([narration](const QString& text) { return narration->spokenBox(text); });
@@ -341,6 +340,7 @@ QAction* MainWindow::addMenuRow(const MenuRow& row, std::vector<QWidget*>& open)
         action = new QAction(text, parent);
         action->setObjectName(QLatin1String(row.name));
         action->setShortcut(QKeySequence(row.shortcut));
+        action->setAutoRepeat(false);  // F2 held down starts a game, and does not stop it again
         action->setCheckable(row.choice != Choice::None);
         if (row.choice != Choice::None) {
             choiceIn(parent)->addAction(action);

@@ -27,9 +27,8 @@ GameNarration::GameNarration(QWidget& window, const core::Game& game, Texts text
 
 QString GameNarration::colourName(core::ColourCode code) const
 {
-    return core::isColourCode(code)
-               ? texts_(static_cast<core::TextId>(core::kTextColourBlue + code - core::kFirstCode))
-               : texts_(core::kTextEmptyCell);
+    return core::isColourCode(code) ? texts_(static_cast<core::TextId>(core::kTextColourBlue + code - core::kFirstCode))
+                                    : texts_(core::kTextEmptyCell);
 }
 
 QString GameNarration::colours(const std::array<core::ColourCode, 3>& codes, const QString& between) const
@@ -87,10 +86,7 @@ QString GameNarration::summary() const
 }
 
 // Three words, no commas: every pause costs the player time to move.
-void GameNarration::pieceSpawned()
-{
-    pieceColours_ = colours(game_.piece().colours, QStringLiteral(" "));
-}
+void GameNarration::pieceSpawned() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
 
 void GameNarration::pieceCycled() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
 

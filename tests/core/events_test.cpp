@@ -36,7 +36,7 @@ public:
 
     std::vector<std::string> events;
     std::vector<std::string> lastViewCall;  // the view's call just before each event
-    std::vector<std::size_t> viewCalls;      // how many there were before it
+    std::vector<std::size_t> viewCalls;     // how many there were before it
 
 private:
     void add(const std::string& entry)
@@ -66,7 +66,7 @@ TEST_F(EventsTest, EachPassOfAChainIsToldWithWhatItRemoved)
 
     const std::string blue = std::to_string(kBlue), green = std::to_string(kGreen);
     EXPECT_EQ(events.events, (std::vector<std::string>{"Spawned", "Landed", "Cleared 1 " + blue + ":3",
-                                                        "Cleared 2 " + green + ":3", "Spawned", "Landed", "Over"}));
+                                                       "Cleared 2 " + green + ":3", "Spawned", "Landed", "Over"}));
     EXPECT_EQ(events.lastViewCall[2], "Beep");
     EXPECT_EQ(events.lastViewCall[3], "Beep");
     EXPECT_EQ(game.score(), 600);
@@ -87,7 +87,7 @@ TEST_F(EventsTest, ARefusedMoveIsToldAndAMadeOneIsAMove)
     });
     game.startCommand();
     EXPECT_EQ(events.events, (std::vector<std::string>{"Spawned", "Blocked", "Moved", "Moved", "Blocked", "Cycled",
-                                                        "Landed", "Over"}));
+                                                       "Landed", "Over"}));
 }
 
 TEST_F(EventsTest, TheEndIsToldBeforeTheGameOverBox)

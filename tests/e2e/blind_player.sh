@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # SPEECH_VOICE is for tests/xsession.sh
 # Sourced after lib.sh: a voice that takes a real voice's time, and a player
 # who acts only on what it has said to its end.
 #
@@ -19,17 +21,17 @@ CONF
     SPEECH_VOICE=timed.conf
 }
 
-# heard_since SECONDS WORDS: the voice started an utterance that begins with
-# WORDS (any letter case, commas aside) after SECONDS and said it to its
-# end; HEARD_AT is when it ended.
+# heard_since SECONDS WORDS [ENDED-AFTER]: the voice started an utterance
+# that begins with WORDS (any letter case, commas aside) after SECONDS and
+# said it to its end, after ENDED-AFTER; HEARD_AT is when it ended.
 heard_since() {
     local ended
-    ended=$(awk -v since="$1" -v words="$2" '
+    ended=$(awk -v since="$1" -v words="$2" -v after="${3:-0}" '
         function plain(t) { gsub(/[.,]/, "", t); sub(/^ +/, "", t); return tolower(t) }
         BEGIN { wanted = plain(words) }
         { text = $0; sub(/^[^ ]+ [^ ]+ /, "", text); text = plain(text) }
         $2 == "START" && $1 + 0 > since + 0 && index(text, wanted) == 1 { started = text }
-        $2 == "END" && started != "" && text == started { print $1; exit }' "$VOICE_LOG")
+        $2 == "END" && started != "" && text == started && $1 + 0 > after + 0 { print $1; exit }' "$VOICE_LOG")
     [ -n "$ended" ] || return 1
     HEARD_AT=$ended
 }
@@ -69,8 +71,16 @@ seen_piece() {  # seen_piece COLUMN: "blue, cyan, green"
     echo "${joined//,/, }"
 }
 
-# spoken_words NAMES: the words a piece is told in, from "blue, cyan, green".
+# spoken_words NAMES: the words a piece is told in, from "blue, cyan, green";
+# russian_words NAMES: the same in Russian.
 spoken_words() { local words=${1//,/}; echo "${words^}"; }
+russian_words() {
+    local words=$1
+    words=${words//blue/синий}; words=${words//green/зелёный}; words=${words//cyan/голубой}
+    words=${words//red/красный}; words=${words//magenta/фиолетовый}; words=${words//yellow/жёлтый}
+    words=${words//white/белый}
+    spoken_words "$words"
+}
 
 # column_heights: the coloured rows of each column on the screen, "h1 .. h6".
 column_heights() { read_field && echo "${ROWS[1]} ${ROWS[2]} ${ROWS[3]} ${ROWS[4]} ${ROWS[5]} ${ROWS[6]}"; }
@@ -78,17 +88,17 @@ column_heights() { read_field && echo "${ROWS[1]} ${ROWS[2]} ${ROWS[3]} ${ROWS[4
 # new_piece_up_top: a piece at the top of the entry column.
 new_piece_up_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 20 ] && [ "${ROWS[3]}" -ge 90 ]; }
 
-# play_blind PIECES NAMES-FUNCTION: a player who moves each new piece two
+# play_blind PIECES WORDS-FUNCTION: a player who moves each new piece two
 # columns aside (left and right in turn) and drops it, only once its
 # colours have been heard to their end: onto the floor, then onto a stack of
-# three; then a new game. NAMES-FUNCTION turns the screen's English colour
+# three; then a new game. WORDS-FUNCTION turns the screen's English colour
 # names into the window's words. Sets PLACED (the pieces that landed in the
 # column meant) and DELAYS (seconds from a piece seen on the screen to its
-# colours heard, one a line). A running game is left running.
+# colours heard, one each). A running game is left running.
 play_blind() {
-    local pieces=$1 names=$2 piece=0 games=0 since seen_at words before after target keys column grew
-    PLACED=0 DELAYS=
-    wait_until 10 "the voice to be quiet" voice_quiet
+    local pieces=$1 say=$2 piece=0 games=0 since seen_at words before after target keys column grew heights_was heights_now
+    PLACED=0 DELAYS=()
+    wait_until 30 "the voice to be quiet" voice_quiet
     while [ "$piece" -lt "$pieces" ]; do
         if [ $((piece % 4)) = 0 ] && [ "$games" -le $((piece / 4)) ] || some_box_open; then
             if [ "$games" -gt 0 ]; then
@@ -106,11 +116,11 @@ play_blind() {
         wait_until 20 "piece $((piece + 1)) at the top of the well" eval 'new_piece_up_top || some_box_open'
         some_box_open && continue  # the entry is blocked: a new game
         seen_at=$EPOCHREALTIME
-        words=$("$names" "$(seen_piece 3)")
+        words=$("$say" "$(seen_piece 3)")
         before="${ROWS[1]} ${ROWS[2]} $((ROWS[3] - 100)) ${ROWS[4]} ${ROWS[5]} ${ROWS[6]}"
-        wait_until 10 "the voice to say piece $((piece + 1)), '$words'" heard_since "$since" "$words"
+        wait_until 10 "the voice to say piece $((piece + 1)), '$words'" heard_since "$since" "$words" "$seen_at"
         piece=$((piece + 1))
-        DELAYS+="$(awk -v a="$seen_at" -v b="$HEARD_AT" 'BEGIN { printf "%.3f", b - a }')"$'\n'
+        DELAYS+=("$(awk -v a="$seen_at" -v b="$HEARD_AT" 'BEGIN { printf "%.3f", b - a }')")
         if [ $((piece % 2)) = 1 ]; then target=1 keys=(Left Left); else target=5 keys=(Right Right); fi
         since=$EPOCHREALTIME
         press "${keys[@]}" Down
@@ -122,11 +132,11 @@ play_blind() {
             after="${ROWS[1]} ${ROWS[2]} $((ROWS[3] - 100)) ${ROWS[4]} ${ROWS[5]} ${ROWS[6]}"
         fi
         # Placed: no column but the one meant has grown (a clear only takes blocks away).
-        read -ra b <<<"$before"
-        read -ra a <<<"$after"
+        read -ra heights_was <<<"$before"
+        read -ra heights_now <<<"$after"
         grew=
         for column in 1 2 3 4 5 6; do
-            [ "$column" = "$target" ] || [ "${a[column - 1]}" -le $((b[column - 1] + 20)) ] || grew+=" $column"
+            [ "$column" = "$target" ] || [ "${heights_now[column - 1]}" -le $((heights_was[column - 1] + 20)) ] || grew+=" $column"
         done
         if [ -z "$grew" ]; then PLACED=$((PLACED + 1)); else echo "piece $piece landed in column$grew, not $target"; fi
     done

@@ -56,7 +56,7 @@ said_next() {
 }
 
 readonly EN_COLOUR='(blue|green|cyan)' RU_COLOUR='(синий|зелёный|голубой)'  # the three colours in play
-readonly EN_THREE="$EN_COLOUR, $EN_COLOUR, $EN_COLOUR" RU_THREE="$RU_COLOUR, $RU_COLOUR, $RU_COLOUR"
+readonly EN_THREE="$EN_COLOUR, $EN_COLOUR, $EN_COLOUR"
 readonly EN_PIECE="$EN_COLOUR $EN_COLOUR $EN_COLOUR" RU_PIECE="$RU_COLOUR $RU_COLOUR $RU_COLOUR"  # a new piece's words
 
 # seen_well: twelve lines, top row first, of six cells each: "empty" or the
@@ -144,16 +144,10 @@ answer_box Return
 wait_spoken 10 "the playfield again" 'Игровое поле\.'
 
 step "in Russian, at the game's pace: a player who waits for each piece's colours places it"
-# The screen's colour names in the window's words.
-russian_words() {
-    local names=$1
-    names=${names//blue/синий}; names=${names//green/зелёный}; names=${names//cyan/голубой}
-    spoken_words "$names"
-}
 blind_from=$EPOCHREALTIME
 play_blind 10 russian_words
 heard_lines "$blind_from"
-printf 'seen to heard: %s s\n' $DELAYS
+printf 'seen to heard: %s s\n' "${DELAYS[@]}"
 [ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
 some_box_open || press F2
 wait_box Stakari
@@ -255,7 +249,7 @@ step "in English, at the game's pace: a player who waits for each piece's colour
 blind_from=$EPOCHREALTIME
 play_blind 10 spoken_words
 heard_lines "$blind_from"
-printf 'seen to heard: %s s\n' $DELAYS
+printf 'seen to heard: %s s\n' "${DELAYS[@]}"
 [ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
 if some_box_open; then  # the game ended: one more piece, for a well that is not empty
     answer_box Return

@@ -183,10 +183,12 @@ TEST_F(Accessibility, TellsEachPieceByItsColoursEachMoveByWhereItLandsAndTheStop
     item("mgStart")->trigger();
 
     ASSERT_EQ(told_.size(), 4u) << "told: " << (told_.empty() ? QString() : told_.back().news).toStdString();
-    EXPECT_EQ(told_[0].news, capitalised(named(told_[0].piece).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
+    EXPECT_EQ(told_[0].news,
+              capitalised(named(told_[0].piece).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
     EXPECT_EQ(told_[1].news, "Ряд 1, дно.");
     const auto& [top, middle, bottom] = told_[0].piece;
-    EXPECT_EQ(told_[2].news, capitalised(named({bottom, top, middle}).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
+    EXPECT_EQ(told_[2].news,
+              capitalised(named({bottom, top, middle}).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
     EXPECT_EQ(told_[3].news, "Игра остановлена.");
     EXPECT_EQ(over, "Вот и приплыли! Очки 0.");
 }
@@ -308,9 +310,10 @@ TEST_F(Accessibility, TellsEachNewPieceAndEachClearByWhatItRemovedAndTheFinalSco
     for (std::size_t i = 0; i < told_.size(); ++i) {
         const Told& now = told_[i];
         QStringList sentences = now.news.split(QStringLiteral(". "));
-        sentences.last().chop(1);  // the full stop
+        sentences.last().chop(1);                                  // the full stop
         if (now.news.startsWith(QLatin1String("Row "))) continue;  // a move
-        EXPECT_EQ(sentences.front(), capitalised(named(now.piece, true).replace(QStringLiteral(", "), QStringLiteral(" "))))
+        EXPECT_EQ(sentences.front(),
+                  capitalised(named(now.piece, true).replace(QStringLiteral(", "), QStringLiteral(" "))))
             << "message " << i;
         if (before) {
             EXPECT_EQ(now.piece, before->next) << "message " << i << ": not the piece shown next";

@@ -11,10 +11,10 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <mutex>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -184,10 +184,10 @@ TEST(DesktopSounds, PlayTheThemesNamesInOrderAndFollowTheDesktopsSwitch)
         bell.ring();
         bell.play(ui::Sound::GameOver);
         waitFor(8);
-        EXPECT_EQ(playedNow(), (std::vector<std::string>{"audio-volume-change", "dialog-information",
-                                                         "dialog-information", "dialog-information",
-                                                         "dialog-information", "dialog-error", "bell-window-system",
-                                                         "service-logout"}));
+        EXPECT_EQ(playedNow(),
+                  (std::vector<std::string>{"audio-volume-change", "dialog-information", "dialog-information",
+                                            "dialog-information", "dialog-information", "dialog-error",
+                                            "bell-window-system", "service-logout"}));
 
         setDesktopEventSounds(false);
         played.clear();
