@@ -19,20 +19,34 @@ constexpr const char* kBeepName = "bell-window-system";
 constexpr auto kRepeatGap = std::chrono::milliseconds(110);
 constexpr int kMostRepeats = 5;
 
-// GNOME's switch for event sounds, when its schema is installed.
-GSettings* desktopSoundSettings()
-{
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema =
-        source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
-    if (!schema) return nullptr;
-    GSettings* settings =
-        g_settings_schema_has_key(schema, "event-sounds") ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
-    g_settings_schema_unref(schema);
-    return settings;
-}
-
 }  // namespace
+
+// GNOME's switch for event sounds.
+class DesktopSoundSwitch {
+public:
+    // Null where its settings are not installed.
+    static std::unique_ptr<DesktopSoundSwitch> find()
+    {
+        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+        GSettingsSchema* schema =
+            source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+        if (!schema) return nullptr;
+        std::unique_ptr<DesktopSoundSwitch> found;
+        if (g_settings_schema_has_key(schema, "event-sounds"))
+            found.reset(new DesktopSoundSwitch(g_settings_new_full(schema, nullptr, nullptr)));
+        g_settings_schema_unref(schema);
+        return found;
+    }
+    ~DesktopSoundSwitch() { g_object_unref(settings_); }
+    DesktopSoundSwitch(const DesktopSoundSwitch&) = delete;
+    DesktopSoundSwitch& operator=(const DesktopSoundSwitch&) = delete;
+
+    bool on() const { return g_settings_get_boolean(settings_, "event-sounds") != FALSE; }
+
+private:
+    explicit DesktopSoundSwitch(GSettings* settings) : settings_(settings) {}
+    GSettings* settings_;
+};
 
 const char* soundName(Sound sound)
 {
@@ -46,7 +60,7 @@ const char* soundName(Sound sound)
 }
 
 Bell::Bell(std::function<void()> fallback, Player player)
-    : fallback_(std::move(fallback)), player_(std::move(player)), desktopSound_(desktopSoundSettings())
+    : fallback_(std::move(fallback)), player_(std::move(player)), desktopSound_(DesktopSoundSwitch::find())
 {
     if (!fallback_) fallback_ = [] { QApplication::beep(); };
     if (!player_) {
@@ -78,7 +92,6 @@ Bell::~Bell()
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
     if (context_) ca_context_destroy(context_);
-    if (desktopSound_) g_object_unref(desktopSound_);
 }
 
 void Bell::ring()
@@ -103,7 +116,7 @@ void Bell::play(Sound sound, int count)
     wake_.notify_one();
 }
 
-bool Bell::eventSoundsOn() const { return !desktopSound_ || g_settings_get_boolean(desktopSound_, "event-sounds"); }
+bool Bell::eventSoundsOn() const { return !desktopSound_ || desktopSound_->on(); }
 
 void Bell::run()
 {

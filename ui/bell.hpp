@@ -16,11 +16,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 struct ca_context;
-struct _GSettings;
 
 namespace ui {
 
@@ -28,6 +28,8 @@ enum class Sound { Landed, Blocked, Cleared, GameOver };
 
 // The theme's name of an event sound.
 const char* soundName(Sound sound);
+
+class DesktopSoundSwitch;
 
 class Bell {
 public:
@@ -63,7 +65,7 @@ private:
     bool failed_ = false;          // no sound server: the beep takes the fallback
     bool stopping_ = false;
     ca_context* context_ = nullptr;
-    _GSettings* desktopSound_ = nullptr;  // GNOME's sound settings, where installed
+    std::unique_ptr<DesktopSoundSwitch> desktopSound_;  // GNOME's, where its settings are installed
     std::thread thread_;
 };
 
