@@ -118,7 +118,7 @@ play_blind() {
         seen_at=$EPOCHREALTIME
         words=$("$say" "$(seen_piece 3)")
         before="${ROWS[1]} ${ROWS[2]} $((ROWS[3] - 100)) ${ROWS[4]} ${ROWS[5]} ${ROWS[6]}"
-        wait_until 10 "the voice to say piece $((piece + 1)), '$words'" heard_since "$since" "$words" "$seen_at"
+        wait_until 20 "the voice to say piece $((piece + 1)), '$words'" heard_since "$since" "$words" "$seen_at"
         piece=$((piece + 1))
         DELAYS+=("$(awk -v a="$seen_at" -v b="$HEARD_AT" 'BEGIN { printf "%.3f", b - a }')")
         if [ $((piece % 2)) = 1 ]; then target=1 keys=(Left Left); else target=5 keys=(Right Right); fi

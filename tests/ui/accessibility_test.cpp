@@ -305,7 +305,7 @@ TEST_F(Accessibility, TellsEachNewPieceAndEachClearByWhatItRemovedAndTheFinalSco
 
     const QRegularExpression pass(QStringLiteral("^(?:chain (\\d+): )?((?:[a-z]+ \\d+(?:, )?)+)$"));
     std::int32_t scoreTold = 0;
-    int pieces = 0, clears = 0, chains = 0;
+    int pieces = 0, clears = 0;
     const Told* before = nullptr;
     for (std::size_t i = 0; i < told_.size(); ++i) {
         const Told& now = told_[i];
@@ -332,7 +332,6 @@ TEST_F(Accessibility, TellsEachNewPieceAndEachClearByWhatItRemovedAndTheFinalSco
             for (const QString& colour : match.captured(2).split(QStringLiteral(", ")))
                 removed += colour.section(u' ', 1).toInt();
             points += core::pointsFor(removed);
-            chains += s > 1 ? 1 : 0;
         }
         EXPECT_EQ(sentences.last(), "Score " + QString::number(now.score)) << "no leading zeros";
         EXPECT_EQ(now.score - scoreTold, points) << now.news.toStdString();
