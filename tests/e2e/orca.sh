@@ -206,7 +206,7 @@ for turn in $(seq 24); do
     wait_spoken 10 "the next piece" "($EN_PIECE)\.( .*)?"
     now=$(sed -E 's/^([a-z]+) ([a-z]+) ([a-z]+)\..*/\1, \2, \3/i' <<<"$SAID")
     [ "${now,,}" = "${next,,}" ] || fail "the new piece is '$now', the one asked for as next was '$next'"
-    if [[ $SAID =~ \.\ ((Chain\ [0-9]+:\ )?[a-z]+\ [0-9]+(,\ [a-z]+\ [0-9]+)*\.\ )+Score\ ([0-9]+)\.$ ]]; then
+    if [[ $SAID =~ \.\ ((Chain\ [0-9]+:\ )?[A-Za-z]+\ [0-9]+(,\ [a-z]+\ [0-9]+)*\.\ )+Score\ ([0-9]+)\.$ ]]; then
         score=${BASH_REMATCH[4]}
         break
     fi
