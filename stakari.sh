@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 command=${1:-}
 
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-                libcanberra-dev qt6-base-private-dev libwayland-dev)
+                libcanberra-dev libglib2.0-dev qt6-base-private-dev libwayland-dev)
 play_packages=(fonts-dejavu-core libcanberra-pulse sound-theme-freedesktop qt6-wayland)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool libx11-dev imagemagick x11-utils fonts-dejavu-core
@@ -20,7 +20,8 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                clang-format clang-tidy shellcheck
                openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi orca speech-dispatcher
                pulseaudio pulseaudio-utils fontconfig adwaita-qt6 qt6-gtk-platformtheme
-               sway grim libxkbcommon-dev kwin-wayland python3-gi)
+               sway grim libxkbcommon-dev kwin-wayland python3-gi
+               gsettings-desktop-schemas espeak-ng)
 # The end-to-end tests run again with this font set's sans-serif as the
 # default. It is fetched into a build folder and used through a private
 # fontconfig file, not installed: installed, it would become the default of

@@ -137,8 +137,7 @@ int main(int argc, char** argv)
                                  new QLabel(&window)};
     const ui::Pictures pictures;
     const core::Choices choices{.colourCount = kColours};
-    ui::QtDrawing drawing(
-        controls, pictures, choices, [](bool) {}, [] {});
+    ui::QtDrawing drawing(controls, pictures, choices);
     QuietHost host;
     ui::QtTime realTime;
     ScriptedTime time(realTime);

@@ -135,7 +135,7 @@ item() {
 # shellcheck disable=SC2034  # the table's rows name them
 REFRESH="on offscreen bench_refresh --benchmark_filter=BM_RefreshField/sprites:72 --benchmark_repetitions=5 \
 --benchmark_report_aggregates_only=true" \
-    SPEECH="$BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 3" \
+    SPEECH="$BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 10 3" \
     STARTUP="$BENCH_DIR/measure_startup.sh $GAME 5" \
     WINDOW_STARTUP="$BENCH_DIR/measure_window_startup.sh $PROGRAMS/bench_startup 5" \
     SETTINGS_FILE="$BENCH_DIR/measure_settings_file.sh $GAME 5" \
@@ -201,7 +201,9 @@ SIGTERM to the end, {normal,limit,playing} (max, s) | $SETTINGS_FILE | {normal,l
 # The real game's CPU time over wall time, playing and held while its player is away.
 CPU time / wall time, stakari {playing,held while away}, Xvfb | {$CPU,$AWAY_CPU} | cpu_over_wall | - | {0.02,0.005}
 
-# With Orca on the accessibility bus: nothing is said while pieces only fall.
+# With Orca on the accessibility bus and a voice at 177 words a minute: a
+# piece's colours heard soon after it appears; nothing said while pieces only fall.
+a piece seen to its colours heard, 177 words/min, {median,max} (s) | $SPEECH | colours_heard_{median,max} | - | {1.5,2.0}
 Orca's utterances per fall step, pieces left alone | $SPEECH | speech_per_fall_step | 0 | 0
 TABLE
 

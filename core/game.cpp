@@ -29,6 +29,12 @@ constexpr std::array<std::array<int, 2>, 4> kRunDirections{{
 constexpr double kAwayPumpSeconds = 1.0;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
+Events& noOneListens()
+{
+    static Events none;
+    return none;
+}
+
 bool insideWell(int column, int row) { return column >= 1 && column <= kColumns && row >= 1 && row <= kRows; }
 
 }  // namespace
@@ -42,7 +48,7 @@ std::int32_t pointsFor(int removed)
 }
 
 Game::Game(Drawing& drawing, Host& host, Time& time, RandomSource& random)
-    : drawing_(drawing), host_(host), time_(time), random_(random)
+    : drawing_(drawing), host_(host), time_(time), random_(random), events_(&noOneListens())
 {
     seedFromClock();
 }
@@ -122,8 +128,10 @@ void Game::playGame()
     while (running_) {
         spawnPiece();
         if (entryBlocked()) break;
+        events_->pieceSpawned();
         dropPiece();
         if (ending_) return;
+        pass_ = 0;
         do {
             removedLastPass_ = 0;
             clearing_ = true;
@@ -133,6 +141,7 @@ void Game::playGame()
         } while (removedLastPass_ != 0);
     }
 
+    events_->gameOver();
     host_.notify(host_.text(kTextGameOver));
     if (ending_) return;
     drawing_.setRunning(false);
@@ -245,6 +254,7 @@ void Game::dropPiece()
             well_.cellColour[piece_.column][i - 3 + block] = piece_.colours[block];
             well_.cellName[piece_.column][i - 3 + block] = piece_.names[block];
         }
+        events_->pieceLanded();
         return;
     }
 }
@@ -255,7 +265,7 @@ void Game::moveDown()
     for (int step = 0; step < kSubSteps; ++step) {
         movePiece(0, kSubStepTwips);
         drawing_.refreshField();
-        wait(kSubStepSeconds);
+        wait(kSubStepSeconds * slowdown_);
         if (ending_) return;
     }
 }
@@ -269,10 +279,11 @@ void Game::moveSideways(int step)
     const int neighbour = piece_.column + step;
     const int occupied = colourAt(neighbour, piece_.bottomRow - 2) + colourAt(neighbour, piece_.bottomRow - 1) +
                          colourAt(neighbour, piece_.bottomRow);
-    if (occupied != 0) return;
-    if ((step < 0 && piece_.column == 1) || (step > 0 && piece_.column == kColumns)) return;
+    if (occupied != 0 || (step < 0 && piece_.column == 1) || (step > 0 && piece_.column == kColumns))
+        return events_->moveBlocked();
     movePiece(static_cast<float>(step * kCellTwips), 0);
     piece_.column = static_cast<std::int16_t>(piece_.column + step);
+    events_->pieceMoved();
 }
 
 void Game::cycleColours()
@@ -281,6 +292,7 @@ void Game::cycleColours()
     std::rotate(piece_.colours.begin(), piece_.colours.end() - 1, piece_.colours.end());  // bottom wraps to the top
     for (int block = 0; block < 3; ++block) drawing_.paintBlock(piece_.sprites[block], piece_.colours[block]);
     host_.beep();
+    events_->pieceCycled();
 }
 
 void Game::movePiece(float dx, float dy)
@@ -306,12 +318,14 @@ void Game::clearingPass()
     if (!running_) return;
     const PassGrid cellMark = findRuns();
     shrink(cellMark);
-    const std::int16_t removed = removeMarked(cellMark);
+    std::array<int, kLastCode + 1> byColour{};
+    const std::int16_t removed = removeMarked(cellMark, byColour);
     if (removed == 0) return;
     addToScore(removed);
     collapse();
     removedLastPass_ = removed;
     host_.beep();
+    events_->passCleared(++pass_, byColour);
 }
 
 Game::PassGrid Game::findRuns() const
@@ -353,13 +367,14 @@ void Game::shrink(const PassGrid& cellMark)
     }
 }
 
-std::int16_t Game::removeMarked(const PassGrid& cellMark)
+std::int16_t Game::removeMarked(const PassGrid& cellMark, std::array<int, kLastCode + 1>& byColour)
 {
     std::int16_t removed = 0;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             if (cellMark[column][row] != 1) continue;
             drawing_.removeBlock(well_.cellName[column][row]);
+            if (isColourCode(well_.cellColour[column][row])) ++byColour[well_.cellColour[column][row]];
             well_.cellColour[column][row] = kEmpty;
             well_.cellName[column][row].clear();
             ++removed;

@@ -58,6 +58,10 @@ public:
     bool endRequested() const { return ending_; }
     // Colours in play (kMinColours..kMaxColours), as the window's choices set them.
     void setColourCount(int count) { colourCount_ = count; }
+    // The fall's waits last `slowdown` times their length (1, the game's own pace).
+    void setSlowdown(int slowdown) { slowdown_ = slowdown; }
+    // Who hears what happens; no one by default.
+    void setEvents(Events& events) { events_ = &events; }
 
     // The rules; each does nothing while no game runs.
     void spawnPiece();
@@ -95,7 +99,7 @@ private:
 
     PassGrid findRuns() const;
     void shrink(const PassGrid& cellMark);
-    std::int16_t removeMarked(const PassGrid& cellMark);
+    std::int16_t removeMarked(const PassGrid& cellMark, std::array<int, kLastCode + 1>& byColour);
     void addToScore(std::int16_t removed);
     void collapse();
     bool flagFalling(PassGrid& cellFall) const;
@@ -126,6 +130,9 @@ private:
     std::int16_t removedLastPass_ = 0;  // 16-bit as the rules count them
     std::int32_t score_ = 0;
     int colourCount_ = Choices{}.colourCount;
+    int slowdown_ = Choices{}.slowdown;
+    int pass_ = 0;  // the clearing pass after the last landing
+    Events* events_;
 
     Well well_;
     Piece piece_;

@@ -67,6 +67,14 @@ enum TextId : int {
     kTextColumnSpoken = 159,      // column %1
     kTextNextSpoken = 160,        // next: %1
     kTextScoreSpoken = 161,       // score %1
+    kTextLandingSpoken = 162,     // row %1, %2
+    kTextFloorSpoken = 163,       // floor
+    kTextHeightsSpoken = 164,     // heights %1
+    kTextChainSpoken = 165,       // chain %1
+    kTextPaceMenu = 166,          // Pac&e
+    kTextPaceNormal = 167,        // &Normal
+    kTextPaceHalf = 168,          // &Half speed
+    kTextPaceQuarter = 169,       // &Quarter speed
 };
 
 }  // namespace core

@@ -5,6 +5,7 @@
 // clock. Positions and sizes are twips relative to the playfield's top-left
 // corner.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,6 +97,25 @@ public:
     // Keeps the frame just drawn on screen for kFrameSeconds: sleeps, and
     // handles no event, so that nothing runs in the middle of an animation.
     virtual void holdFrame() = 0;
+};
+
+// What happened in a game, for whoever tells it as it goes (a screen
+// reader's words, event sounds). The rules call these after their own
+// drawing, and nothing may wait or call back into the rules; each does
+// nothing unless overridden.
+class Events {
+public:
+    virtual ~Events() = default;
+
+    virtual void pieceSpawned() {}
+    virtual void pieceMoved() {}   // a column sideways
+    virtual void pieceCycled() {}  // its colours turned
+    virtual void moveBlocked() {}  // by the wall or a taller column
+    virtual void pieceLanded() {}
+    // One clearing pass (1, 2, ... after a landing) removed `removed[code]`
+    // blocks of each colour code; the score is already the new one.
+    virtual void passCleared(int /*pass*/, const std::array<int, kLastCode + 1>& /*removed*/) {}
+    virtual void gameOver() {}  // before the game-over box
 };
 
 inline constexpr double kSecondsPerDay = 86400.0;  // the clock starts again at midnight

@@ -83,6 +83,18 @@ TEXTS = [
     ("ColumnSpoken", 159, "столбец %1", "column %1"),
     ("NextSpoken", 160, "следующая: %1", "next: %1"),
     ("ScoreSpoken", 161, "очки %1", "score %1"),
+    # Where the piece will land: the row counted from the bottom and what
+    # lies under it there; the heights of the six columns.
+    ("LandingSpoken", 162, "ряд %1, %2", "row %1, %2"),
+    ("FloorSpoken", 163, "дно", "floor"),
+    ("HeightsSpoken", 164, "высоты %1", "heights %1"),
+    # A clearing pass after the first of a chain.
+    ("ChainSpoken", 165, "цепочка %1", "chain %1"),
+    # The pace of the fall, for a player who listens to a screen reader.
+    ("PaceMenu", 166, "&Темп", "Pac&e"),
+    ("PaceNormal", 167, "&Обычный", "&Normal"),
+    ("PaceHalf", 168, "В &2 раза медленнее", "&Half speed"),
+    ("PaceQuarter", 169, "В &4 раза медленнее", "&Quarter speed"),
 ]
 
 HERE = os.path.dirname(os.path.abspath(__file__))

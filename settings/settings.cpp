@@ -45,6 +45,18 @@ double storedNumber(const IniDocument& document, const char* key)
     return val(std::string_view(value).substr(0, kStoredValueBytes));
 }
 
+// The pace is kept only once a player has chosen one: a player who never
+// does keeps the file as it always was.
+bool paceKept(const IniDocument& document) { return !document.read("Settings", "Pace", "").empty(); }
+
+// A stored pace that is none of the menu's gives the fallback.
+int slowdownOf(double stored, int fallback)
+{
+    for (const int slowdown : core::kSlowdowns)
+        if (stored == slowdown) return slowdown;
+    return fallback;
+}
+
 // Missing folders are made private (0700), as the XDG rules ask of the
 // configuration folder.
 std::error_code makeFolders(const fs::path& folder)
@@ -56,14 +68,17 @@ std::error_code makeFolders(const fs::path& folder)
     return {};
 }
 
-// The game's 53 writes, in their order: the three choices, then every
-// records entry, which always holds the one entry the game knows.
+// The game's 53 writes, in their order: the three choices (and the pace,
+// once chosen), then every records entry, which always holds the one entry
+// the game knows.
 void writeChoicesAndRecords(IniDocument& document, const core::Choices& choices)
 {
     const bool english = choices.language == core::Language::English;
     document.write("Settings", "Colors", std::to_string(choices.colourCount));
     document.write("Settings", "Picture", std::to_string(choices.pictureMode));
     document.write("Settings", "Lang", std::to_string(english ? kStoredEnglish : kStoredRussian));
+    if (choices.slowdown != core::Choices{}.slowdown || paceKept(document))
+        document.write("Settings", "Pace", std::to_string(choices.slowdown));
     for (int colors = core::kMinColours; colors <= core::kMaxColours; ++colors)
         for (int rank = 1; rank <= 10; ++rank)
             document.write("Records Table " + std::to_string(colors), std::to_string(rank), "Ubo,150000");
@@ -107,6 +122,7 @@ core::Choices loadSettings(const fs::path& iniPath)
             menuItem(storedNumber(document, "Colors"), core::kMinColours, core::kMaxColours, defaults.colourCount),
         .pictureMode =
             menuItem(storedNumber(document, "Picture"), core::kFirstPicture, core::kLastPicture, defaults.pictureMode),
+        .slowdown = slowdownOf(storedNumber(document, "Pace"), defaults.slowdown),
     };
 }
 

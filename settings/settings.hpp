@@ -13,7 +13,7 @@ namespace settings {
 // else Stakari.ini in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
 std::filesystem::path iniPath();
 
-// Reads the three choices from the "Settings" section; anything missing,
+// Reads the choices from the "Settings" section; anything missing,
 // unreadable or out of range gives its default, so that every choice loaded
 // is one the menus have. Writes nothing.
 core::Choices loadSettings(const std::filesystem::path& iniPath);

@@ -175,15 +175,17 @@ start_accessibility_bus() {
 
 # start_screen_reader: Orca on the accessibility bus, speaking through a
 # speech-dispatcher of the session's own whose only voice is its dummy
-# module, into the session's sound server (started here), which plays into
+# module (or SPEECH_VOICE's), into the session's sound server (started here), which plays into
 # a null sink. Orca's debug log, $ORCA_LOG, says what it speaks in
 # "SPEECH OUTPUT: '...'" lines. Ready once Orca has said it is on.
 start_screen_reader() {
     ORCA_LOG=$WORK/orca.log
     mkdir -p "$WORK/speechd" "$WORK/orca"
     [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
-    printf '%s\n' 'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' 'AudioOutputMethod "pulse"' \
-        >"$WORK/speechd/speechd.conf"
+    # Or a voice of the caller's: SPEECH_VOICE names a generic module's configuration in $WORK/speechd/modules.
+    local module='"dummy" "sd_dummy" ""' name=dummy
+    [ -z "${SPEECH_VOICE:-}" ] || { module="\"voice\" \"sd_generic\" \"$SPEECH_VOICE\""; name=voice; }
+    printf '%s\n' "AddModule $module" "DefaultModule $name" 'AudioOutputMethod "pulse"' >"$WORK/speechd/speechd.conf"
     # Both in a locale that every machine has, whatever the test run's: an
     # unknown one keeps speech-dispatcher from starting, and Orca's own words
     # are read in English.

@@ -11,8 +11,8 @@
 #include "core/palette.hpp"
 #include "core/well.hpp"
 #include "ui/label_button.hpp"
-#include "ui/narration.hpp"
 #include "ui/playfield.hpp"
+#include "ui/read_aloud.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -110,25 +110,20 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString own = QAccessibleWidget::text(t);
-        const GameNarration* narration = GameNarration::of(widget());
-        if (t != QAccessible::Name || !narration || narration->nextPiece().isEmpty()) return own;
-        return own + QStringLiteral(": ") + narration->nextPiece();
+        const ReadAloud* reader = ReadAloud::of(widget());
+        if (t != QAccessible::Name || !reader || reader->nextPiece().isEmpty()) return own;
+        return own + QStringLiteral(": ") + reader->nextPiece();
     }
 };
 
 // The colour a cell of the well shows: that of the block drawn over its
-// middle, the falling piece's too; 0 where none is.
+// middle, the falling piece's too; kEmpty where none is.
 core::ColourCode shownColour(const Playfield& field, int column, int row)
 {
     const QPointF middle(toPixels(core::cellLeft(column) + core::kCellTwips / 2.0),
                          toPixels(core::cellTop(row) + core::kCellTwips / 2.0));
     const Sprite* block = field.spriteAt(middle);
-    if (!block) return core::kEmpty;
-    for (core::ColourCode code = core::kFirstCode; code <= core::kLastCode; ++code) {
-        const core::Rgb rgb = core::rgbOf(code);
-        if (block->color == QColor(rgb.red, rgb.green, rgb.blue)) return code;
-    }
-    return core::kEmpty;
+    return block && core::isColourCode(block->code) ? block->code : core::kEmpty;
 }
 
 // An accessible object with no widget of its own, below one that has: a
@@ -153,7 +148,7 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
 protected:
-    const GameNarration* narration() const { return GameNarration::of(owner_); }
+    const ReadAloud* reader() const { return ReadAloud::of(owner_); }
     QWidget* owner() const { return owner_; }
 
 private:
@@ -197,8 +192,8 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !narration()) return {};
-        return narration()->colourName(shownColour(*static_cast<Playfield*>(owner()), column_, row_));
+        if (t != QAccessible::Name || !reader()) return {};
+        return reader()->colourName(shownColour(*static_cast<Playfield*>(owner()), column_, row_));
     }
     QRect rect() const override
     {
@@ -222,12 +217,8 @@ private:
 };
 
 // A piece of news: a notification in a status bar, neither of them on the
-// screen. A screen reader speaks a status bar's notification whenever it is
-// shown, wherever the focus is (Orca without calling it a notification); the
-// status bar, read on demand, tells the last news again. Each piece of news
-// is a notification of its own whose words never change: a screen reader
-// keeps the name it has read of an object (Orca does, without a word from
-// Qt of a new one), and may read it only after the next news is out.
+// screen, whose words never change; the status bar, read on demand, tells
+// the last news again. Why so: HACKING.md, "What a screen reader gets".
 class NewsAccessible final : public PartAccessible {
 public:
     NewsAccessible(QWidget* area, QString words) : PartAccessible(area), words_(std::move(words)) {}
@@ -305,8 +296,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Description) return QAccessibleWidget::text(t);
-        const GameNarration* narration = GameNarration::of(widget());
-        return narration ? narration->summary() : QString();
+        const ReadAloud* reader = ReadAloud::of(widget());
+        return reader ? reader->summary() : QString();
     }
 
 private:

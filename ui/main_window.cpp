@@ -30,7 +30,7 @@ namespace ui {
 // level that an End row closes.
 struct MenuRow {
     enum class Role { Menu, Item, Separator, End };
-    enum class Choice { None, Colours, Picture, Language };  // what a checkable item chooses
+    enum class Choice { None, Colours, Picture, Language, Pace };  // what a checkable item chooses
 
     Role role = Role::Item;
     const char* name = "";                    // the Qt object name
@@ -116,6 +116,13 @@ const MenuRow kMenuRows[] = {
     option("molRus", core::kTextRussian, Choice::Language, kRussian),
     option("molEng", core::kTextEnglish, Choice::Language, kEnglish),
     end(),
+    // For a player who listens to the game: after the choices of the design.
+    separator(),
+    menu("moPace", core::kTextPaceMenu),
+    option("mpaNormal", core::kTextPaceNormal, Choice::Pace, 1),
+    option("mpaHalf", core::kTextPaceHalf, Choice::Pace, 2),
+    option("mpaQuarter", core::kTextPaceQuarter, Choice::Pace, 4),
+    end(),
     end(),
     menu("mHelp", core::kTextHelpMenu),
     item("mhIndex", core::kTextIndex, nullptr, Qt::Key_F1).startingAs(core::kTextIndexAtStart),
@@ -132,6 +139,7 @@ core::Choices with(core::Choices choices, const MenuRow& row)
     case Choice::Colours: choices.colourCount = row.value; break;
     case Choice::Picture: choices.pictureMode = row.value; break;
     case Choice::Language: choices.language = static_cast<core::Language>(row.value); break;
+    case Choice::Pace: choices.slowdown = row.value; break;
     case Choice::None: break;
     }
     return choices;
@@ -210,12 +218,11 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
     host_ = std::make_unique<QtHost>(
         *this, *playfield_, choices_, [this] { return ended(); }, [this] { emit programEnded(); });
     buildMenus();
-    drawing_ = std::make_unique<QtDrawing>(
-        DrawingControls{playfield_, previewCells_, scoreLabel_, speedLabel_}, pictures_, choices_,
-        [this](bool running) { showRunning(running); }, [this] { narration_->fieldShown(); });
+    drawing_ = std::make_unique<QtDrawing>(DrawingControls{playfield_, previewCells_, scoreLabel_, speedLabel_},
+                                           pictures_, choices_);
     game_ = std::make_unique<core::Game>(*drawing_, *host_, time_, random_);
-    narration_ = std::make_unique<GameNarration>(*this, *game_, *host_);
-    host_->setSpokenBox([this](const QString& text) { return narration_->spokenBox(text); });
+    narration_ = std::make_unique<GameNarration>(*this, *game_, [this](core::TextId id) { return caption(id); });
+    connectNews();
     setWindowIcon(programIcon());
     apply(settings::loadSettings(iniPath_));
     // Lay the window out at its fixed size before it is centred.
@@ -270,6 +277,39 @@ void MainWindow::buildControls()
     playfield_->setFocus();
 }
 
+// What the game does reaches the window's commands, the narration, the
+// accessible score and the sounds from the rules' view, and the narration's
+// words reach a screen reader; made once all of them exist.
+void MainWindow::connectNews()
+{
+    QtDrawing* view = drawing_.get();
+    GameNarration* narration = narration_.get();
+    game_->setEvents(*view);
+    connect(view, &QtDrawing::runningShown, this, &MainWindow::showRunning);
+    connect(view, &QtDrawing::runningShown, narration, &GameNarration::runningShown);
+    connect(view, &QtDrawing::scoreShown, this, [this](const QString& before) { announceScore(scoreLabel_, before); });
+    connect(view, &QtDrawing::fieldShown, narration, &GameNarration::fieldShown);
+    connect(view, &QtDrawing::spawned, narration, &GameNarration::pieceSpawned);
+    connect(view, &QtDrawing::moved, narration, &GameNarration::pieceMoved);
+    connect(view, &QtDrawing::cycled, narration, &GameNarration::pieceCycled);
+    connect(view, &QtDrawing::cleared, narration, &GameNarration::passCleared);
+    connect(view, &QtDrawing::over, narration, &GameNarration::gameOver);
+    connect(view, &QtDrawing::landed, this, [this] { host_->play(Sound::Landed); });
+    connect(view, &QtDrawing::blocked, this, [this] { host_->play(Sound::Blocked); });
+    connect(view, &QtDrawing::cleared, this, [this](int pass) { host_->play(Sound::Cleared, pass); });
+    connect(view, &QtDrawing::over, this, [this] { host_->play(Sound::GameOver); });
+    connect(playfield_, &Playfield::otherKeyPressed, narration, &GameNarration::keyPressed);
+    for (std::size_t i = 0; i < kMenuRowCount; ++i) {
+        if (kMenuRows[i].choice == Choice::None) continue;
+        QAction* chosen = menuActions_[i];
+        auto* menu = qobject_cast<QMenu*>(chosen->parent());
+        connect(chosen, &QAction::triggered, narration,
+                [chosen, menu, narration] { narration->choiceMade(menu ? menu->title() : QString(), chosen->text()); });
+    }
+    connect(narration, &GameNarration::told, this, [this](const QString& news) { showNews(*this, news); });
+    host_->setSpokenBox([narration](const QString& text) { return narration->spokenBox(text); });
+}
+
 void MainWindow::buildMenus()
 {
     menuBar()->setNativeMenuBar(false);
@@ -301,6 +341,7 @@ QAction* MainWindow::addMenuRow(const MenuRow& row, std::vector<QWidget*>& open)
         action = new QAction(text, parent);
         action->setObjectName(QLatin1String(row.name));
         action->setShortcut(QKeySequence(row.shortcut));
+        action->setAutoRepeat(false);  // F2 held down starts a game, and does not stop it again
         action->setCheckable(row.choice != Choice::None);
         if (row.choice != Choice::None) {
             choiceIn(parent)->addAction(action);
@@ -329,6 +370,7 @@ void MainWindow::apply(const core::Choices& choices)
     const bool languageChanged = choices.language != choices_.language;
     choices_ = choices;
     game_->setColourCount(choices_.colourCount);
+    game_->setSlowdown(choices_.slowdown);
     // Qt has flipped the mark of a triggered item already: every mark is set anew.
     for (std::size_t i = 0; i < kMenuRowCount; ++i)
         if (kMenuRows[i].choice != Choice::None) menuActions_[i]->setChecked(with(choices_, kMenuRows[i]) == choices_);
@@ -353,7 +395,11 @@ void MainWindow::relabel()
 
 void MainWindow::startCommand()
 {
-    if (!ended()) game_->startCommand();
+    if (ended()) return;
+    // Pressed on the Start button from the keyboard: the keys, a screen
+    // reader's where-am-I and the next Return go to the playfield again.
+    if (startLabel_->hasFocus()) playfield_->setFocus(Qt::OtherFocusReason);
+    game_->startCommand();
 }
 
 void MainWindow::pauseCommand()
@@ -404,7 +450,6 @@ void MainWindow::showRunning(bool running)
     if (!running) pauseItem_->setEnabled(false);
     pauseLabel_->setEnabled(running);
     showStartStop(running);
-    narration_->runningShown(running);
 }
 
 void MainWindow::showStartStop(bool running)

@@ -69,6 +69,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectNews();
     QAction* addMenuRow(const MenuRow& row, std::vector<QWidget*>& open);
     QAction* menuItem(const char* name) const;
     void relabel();  // every text in the current language

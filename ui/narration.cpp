@@ -3,86 +3,131 @@
 #include <QWidget>
 
 #include "core/game.hpp"
-#include "ui/accessibility.hpp"
-#include "ui/qt_host.hpp"
+#include "core/well.hpp"
 
 namespace ui {
 namespace {
 
-// "blue, green, red" -> "Blue, green, red": each piece of news is a sentence.
+// "blue, green, red" -> "Blue, green, red.": each piece of news is a sentence.
 QString sentence(QString text)
 {
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     return text + u'.';
 }
 
+QString withoutAccessKey(QString text) { return text.remove(u'&'); }
+
 }  // namespace
 
-GameNarration::GameNarration(QWidget& window, const core::Game& game, const QtHost& host)
-    : window_(window), game_(game), host_(host)
+GameNarration::GameNarration(QWidget& window, const core::Game& game, Texts texts)
+    : game_(game), texts_(std::move(texts))
 {
     setParent(&window);  // for the accessible interfaces to find; the window's owner deletes it first
 }
 
-const GameNarration* GameNarration::of(const QWidget* widget)
-{
-    return widget ? widget->window()->findChild<GameNarration*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-QString GameNarration::text(core::TextId id) const { return host_.caption(id); }
-
 QString GameNarration::colourName(core::ColourCode code) const
 {
-    return core::isColourCode(code) ? text(static_cast<core::TextId>(core::kTextColourBlue + code - core::kFirstCode))
-                                    : text(core::kTextEmptyCell);
+    return core::isColourCode(code) ? texts_(static_cast<core::TextId>(core::kTextColourBlue + code - core::kFirstCode))
+                                    : texts_(core::kTextEmptyCell);
 }
 
-QString GameNarration::colours(const std::array<core::ColourCode, 3>& codes) const
+QString GameNarration::colours(const std::array<core::ColourCode, 3>& codes, const QString& between) const
 {
     QStringList names;
     for (const core::ColourCode code : codes) names << colourName(code);
-    return names.join(QStringLiteral(", "));
+    return names.join(between);
 }
 
 QString GameNarration::nextPiece() const
 {
-    return core::isColourCode(game_.nextColours()[0]) ? colours(game_.nextColours()) : QString();
+    return core::isColourCode(game_.nextColours()[0]) ? colours(game_.nextColours(), QStringLiteral(", ")) : QString();
 }
 
-QString GameNarration::pieceNews() const
+// Blocks lie on one another from the floor up, with no gap.
+int GameNarration::height(int column) const
 {
-    return colours(game_.piece().colours) + QStringLiteral(", ") +
-           text(core::kTextColumnSpoken).arg(game_.piece().column);
+    int row = 1;
+    while (row <= core::kRows && !core::isColourCode(game_.well().cellColour[column][row])) ++row;
+    return core::kFloorRow - row;
 }
 
-QString GameNarration::scoreNews() const { return text(core::kTextScoreSpoken).arg(game_.score()); }
+// "row 5, yellow": rows are counted from the bottom, as the heights are.
+QString GameNarration::landing() const
+{
+    const int column = game_.piece().column;
+    const int under = height(column);
+    const QString below = under == 0 ? texts_(core::kTextFloorSpoken)
+                                     : colourName(game_.well().cellColour[column][core::kFloorRow - under]);
+    return texts_(core::kTextLandingSpoken).arg(under + 1).arg(below);
+}
+
+// "column 4, row 5, yellow"
+QString GameNarration::columnAndLanding() const
+{
+    return texts_(core::kTextColumnSpoken).arg(game_.piece().column) + QStringLiteral(", ") + landing();
+}
+
+QString GameNarration::heights() const
+{
+    QStringList counts;
+    for (int column = 1; column <= core::kColumns; ++column) counts << QString::number(height(column));
+    return texts_(core::kTextHeightsSpoken).arg(counts.join(u' '));
+}
+
+QString GameNarration::scoreNews() const { return texts_(core::kTextScoreSpoken).arg(game_.score()); }
 
 QString GameNarration::summary() const
 {
     if (!game_.isRunning()) return {};
-    return QStringList{sentence(pieceNews()), sentence(text(core::kTextNextSpoken).arg(nextPiece())),
-                       sentence(scoreNews())}
+    return QStringList{sentence(colours(game_.piece().colours, QStringLiteral(", "))), sentence(columnAndLanding()),
+                       sentence(texts_(core::kTextNextSpoken).arg(nextPiece())), sentence(scoreNews()),
+                       sentence(heights())}
         .join(u' ');
+}
+
+// Three words, no commas: every pause costs the player time to move.
+void GameNarration::pieceSpawned() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
+
+void GameNarration::pieceCycled() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
+
+void GameNarration::pieceMoved() { landing_ = landing(); }
+
+// "Blue 3, red 4" for one pass; "chain 2: red 4" for the next ones.
+void GameNarration::passCleared(int pass, const std::array<int, core::kLastCode + 1>& removed)
+{
+    QStringList colours;
+    for (core::ColourCode code = core::kFirstCode; code <= core::kLastCode; ++code)
+        if (removed[static_cast<std::size_t>(code)] > 0)
+            colours << colourName(code) + u' ' + QString::number(removed[static_cast<std::size_t>(code)]);
+    const QString what = colours.join(QStringLiteral(", "));
+    cleared_ << (pass > 1 ? texts_(core::kTextChainSpoken).arg(pass) + QStringLiteral(": ") + what : what);
+}
+
+void GameNarration::gameOver()
+{
+    // The game-over box tells the score; nothing of the last moment is left to tell.
+    forgetNews();
+}
+
+void GameNarration::forgetNews()
+{
+    pieceColours_.clear();
+    landing_.clear();
+    cleared_.clear();
 }
 
 void GameNarration::fieldShown()
 {
     if (!running_ || !game_.isRunning() || game_.clearing()) return;
-    const core::Piece& piece = game_.piece();
+    // Dropped: where it lands is heard as it lands, and the next piece's
+    // words must not wait behind a landing already past.
+    if (game_.fastDrop()) landing_.clear();
     QStringList news;
-    if (!startTold_) news << text(core::kTextGameStarted);
-    startTold_ = true;
-    if (game_.score() != score_) news << scoreNews();
-    score_ = game_.score();
-    if (piece.names[0] != pieceName_) {
-        news << pieceNews() << text(core::kTextNextSpoken).arg(nextPiece());
-    } else {
-        if (piece.colours != colours_) news << colours(piece.colours);
-        if (piece.column != column_) news << text(core::kTextColumnSpoken).arg(piece.column);
-    }
-    pieceName_ = piece.names[0];
-    colours_ = piece.colours;
-    column_ = piece.column;
+    for (const QString& item : {pieceColours_, landing_})
+        if (!item.isEmpty()) news << item;
+    news += cleared_;
+    if (!cleared_.isEmpty()) news << scoreNews();
+    forgetNews();
     tell(news);
 }
 
@@ -90,19 +135,33 @@ void GameNarration::runningShown(bool running)
 {
     if (running == running_) return;
     running_ = running;
-    if (running) {
-        startTold_ = false;
-        pieceName_.clear();
-        score_ = 0;
-        return;
-    }
+    forgetNews();
     // A Stop; a game that ends by itself says so in its box.
-    if (!game_.isRunning()) tell({text(core::kTextGameStopped)});
+    if (!running && !game_.isRunning()) tell({texts_(core::kTextGameStopped)});
+}
+
+bool GameNarration::keyPressed(int qtKey)
+{
+    // Qt names a letter key by its capital letter: the same keys in the Russian layout.
+    constexpr int kCyrillicTe = 0x0422;  // Т, where N is
+    constexpr int kCyrillicDe = 0x0414;  // Д, where L is
+    const bool next = qtKey == Qt::Key_N || qtKey == kCyrillicTe;
+    const bool landed = qtKey == Qt::Key_L || qtKey == kCyrillicDe;
+    if (!next && !landed) return false;
+    if (!game_.isRunning()) return true;
+    if (next) tell({texts_(core::kTextNextSpoken).arg(nextPiece())});
+    if (landed) tell({columnAndLanding(), heights()});
+    return true;
+}
+
+void GameNarration::choiceMade(const QString& menu, const QString& item)
+{
+    tell({withoutAccessKey(menu) + QStringLiteral(": ") + withoutAccessKey(item)});
 }
 
 QString GameNarration::spokenBox(const QString& shown) const
 {
-    if (shown != text(core::kTextGameOver)) return shown;
+    if (shown != texts_(core::kTextGameOver)) return shown;
     return shown + u' ' + sentence(scoreNews());
 }
 
@@ -111,9 +170,7 @@ void GameNarration::tell(const QStringList& news)
     if (news.isEmpty()) return;
     QStringList sentences;
     for (const QString& item : news) sentences << sentence(item);
-    const QString message = sentences.join(u' ');
-    emit told(message);
-    showNews(window_, message);
+    emit told(sentences.join(u' '));
 }
 
 }  // namespace ui

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
-#include <cstdint>
-#include <string>
+#include <functional>
 
 #include "core/palette.hpp"
 #include "core/text_ids.hpp"
+#include "ui/read_aloud.hpp"
 
 class QWidget;
 
@@ -18,59 +18,68 @@ class Game;
 
 namespace ui {
 
-class QtHost;
-
-// The game told as it goes, in the window's language. Orca drops a label's
-// text changes, and Qt 6.4 sends a changed name or description without the
-// new text, so each piece of news is a new notification, shown in a status
-// bar that no one sees; screen readers speak that wherever the focus is.
-// The news is gathered from what the rules show and told at the redraws of
-// the fall, one message for each moment, so that one message never cuts off
-// another: nothing during a clearing pass, nothing while a piece only falls.
-// Sending never waits for the screen reader.
-class GameNarration final : public QObject {
+// The game told as it goes, in the window's language, in as few words as a
+// player needs to keep up with a screen reader's voice: a new piece is its
+// colours top to bottom, a move where it will land, a clear what it removed
+// and the score; the next piece and the heights of the columns come when
+// asked for. What is fast (a landing, a refused move, each pass of a chain)
+// is heard as event sounds instead. The news of one moment is gathered and
+// told in one message at the next redraw of the fall, the essential words
+// first. Why it is told so: HACKING.md, "What a screen reader gets".
+class GameNarration final : public ReadAloud {
     Q_OBJECT
 
 public:
-    GameNarration(QWidget& window, const core::Game& game, const QtHost& host);
+    using Texts = std::function<QString(core::TextId)>;  // a table text in the window's language
 
-    // After each redraw of the playfield.
+    // Tells of `game` as a direct child of `window`, in the words of `texts`.
+    GameNarration(QWidget& window, const core::Game& game, Texts texts);
+
+    // What happened, as the rules' view tells it.
+    void pieceSpawned();
+    void pieceMoved();
+    void pieceCycled();
+    void passCleared(int pass, const std::array<int, core::kLastCode + 1>& removed);
+    void gameOver();
+    // After each redraw of the playfield: the gathered news is told.
     void fieldShown();
     // The Start/Stop state shown on the window's commands.
     void runningShown(bool running);
+    // A key the game's rules leave alone: the next piece (N) or where the
+    // piece will land with the columns' heights (L) are told at once, as
+    // the same keys of a Russian layout do. Whether it was one of them.
+    bool keyPressed(int qtKey);
+    // A choice the player made in the menus, told as its menu and item say it.
+    void choiceMade(const QString& menu, const QString& item);
     // What a box that shows `text` says to a screen reader: the game-over
     // box adds the final score.
     QString spokenBox(const QString& text) const;
 
-    // Read on demand.
-    QString colourName(core::ColourCode code) const;  // an empty cell for 0
-    QString nextPiece() const;                        // "blue, green, red", or empty before the first game
-    QString summary() const;                          // the piece, its column, the next one and the score
-
-    // The narration of the window that holds `widget`, or null.
-    static const GameNarration* of(const QWidget* widget);
+    QString colourName(core::ColourCode code) const override;
+    QString nextPiece() const override;
+    QString summary() const override;
 
 signals:
     // Each message as it is told.
     void told(const QString& news);
 
 private:
-    QString text(core::TextId id) const;
-    QString colours(const std::array<core::ColourCode, 3>& codes) const;
-    QString pieceNews() const;
+    QString colours(const std::array<core::ColourCode, 3>& codes, const QString& between) const;
+    QString landing() const;
+    QString columnAndLanding() const;
+    QString heights() const;
     QString scoreNews() const;
+    int height(int column) const;
+    void forgetNews();
     void tell(const QStringList& news);
 
-    QWidget& window_;
     const core::Game& game_;
-    const QtHost& host_;
-    // What has been told.
+    Texts texts_;
     bool running_ = false;
-    bool startTold_ = true;
-    std::string pieceName_;
-    int column_ = 0;
-    std::array<core::ColourCode, 3> colours_{};
-    std::int32_t score_ = 0;
+    // What the present moment has to tell, the essential first.
+    QString pieceColours_;
+    QString landing_;
+    QStringList cleared_;
 };
 
 }  // namespace ui

@@ -255,7 +255,12 @@ void Playfield::mouseReleaseEvent(QMouseEvent* event)
     if (click) emit backgroundClicked();
 }
 
-void Playfield::keyPressEvent(QKeyEvent* event) { emit keyPressed(gameKeyOf(event->key())); }
+void Playfield::keyPressEvent(QKeyEvent* event)
+{
+    const core::Key key = gameKeyOf(event->key());
+    emit keyPressed(key);
+    if (key == core::Key::None) emit otherKeyPressed(event->key());
+}
 
 void Playfield::focusOutEvent(QFocusEvent* event)
 {

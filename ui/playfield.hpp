@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/input.hpp"
+#include "core/palette.hpp"
 #include "core/view.hpp"
 
 namespace ui {
@@ -27,6 +28,7 @@ struct Sprite {
     QColor color;
     const QPixmap* picture = nullptr;  // drawn unscaled at the top-left corner
     bool border = false;
+    core::ColourCode code = core::kEmpty;  // the colour as the rules name it, which `color` shows
 };
 
 class Playfield final : public QWidget {
@@ -54,6 +56,8 @@ public:
 signals:
     void backgroundClicked();
     void keyPressed(core::Key key);
+    // A key the rules have no use for, as Qt names it.
+    void otherKeyPressed(int qtKey);
     void focusLeftApplication();
 
 protected:

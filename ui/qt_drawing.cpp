@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "core/well.hpp"
-#include "ui/accessibility.hpp"
 #include "ui/labels.hpp"
 #include "ui/playfield.hpp"
 
@@ -18,13 +17,8 @@ QColor colourOf(core::ColourCode code)
 
 }  // namespace
 
-QtDrawing::QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices,
-                     std::function<void(bool)> showRunning, std::function<void()> fieldShown)
-    : controls_(controls),
-      pictures_(pictures),
-      choices_(choices),
-      showRunning_(std::move(showRunning)),
-      fieldShown_(std::move(fieldShown))
+QtDrawing::QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices)
+    : controls_(controls), pictures_(pictures), choices_(choices)
 {
 }
 
@@ -45,6 +39,7 @@ void QtDrawing::styleSprite(Sprite& target, float left, float top, core::ColourC
 {
     const int mode = choices_.pictureMode;
     target.color = colourOf(code);
+    target.code = code;
     if (mode == core::kPictureColours)
         target.picture = pictures_.forColour(code);
     else
@@ -57,6 +52,7 @@ void QtDrawing::paintBlock(core::SpriteRef ref, core::ColourCode code)
 {
     Sprite& target = sprite(ref);
     target.color = colourOf(code);
+    target.code = code;
     if (choices_.pictureMode == core::kPictureColours && core::isColourCode(code))
         target.picture = pictures_.forColour(code);
 }
@@ -73,7 +69,7 @@ void QtDrawing::clearBlocks()
 void QtDrawing::refreshField()
 {
     controls_.playfield->refresh();
-    fieldShown_();
+    emit fieldShown();
 }
 
 void QtDrawing::showNext(core::ColourCode top, core::ColourCode middle, core::ColourCode bottom)
@@ -88,11 +84,11 @@ void QtDrawing::showScore(const std::string& score)
 {
     const QString before = controls_.scoreLabel->text();
     controls_.scoreLabel->setText(QString::fromStdString(score));
-    announceScore(controls_.scoreLabel, before);
+    emit scoreShown(before);
 }
 
 void QtDrawing::showSpeed(const std::string& speed) { controls_.speedLabel->setText(QString::fromStdString(speed)); }
 
-void QtDrawing::setRunning(bool running) { showRunning_(running); }
+void QtDrawing::setRunning(bool running) { emit runningShown(running); }
 
 }  // namespace ui

@@ -1,9 +1,14 @@
 #pragma once
-// The rules' drawing on the window: block sprites on the playfield, the
-// preview, the score and speed labels, and the Start/Stop state.
+// The rules' view on the window: their drawing (block sprites on the
+// playfield, the preview, the score and speed labels, the Start/Stop state)
+// and what they tell of the game as it goes. Whatever follows the game (the
+// window's commands, the narration, the sounds, the accessible score) learns
+// of it through the view's signals alone.
+
+#include <QObject>
+#include <QString>
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "core/choices.hpp"
@@ -25,13 +30,12 @@ struct DrawingControls {
     QLabel* speedLabel = nullptr;
 };
 
-class QtDrawing final : public core::Drawing {
+class QtDrawing final : public QObject, public core::Drawing, public core::Events {
+    Q_OBJECT
+
 public:
-    // New blocks are styled by the picture mode of `choices`; `showRunning`
-    // shows the Start/Stop state on the window's commands; `fieldShown`
-    // follows each redraw of the playfield.
-    QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices,
-              std::function<void(bool)> showRunning, std::function<void()> fieldShown);
+    // New blocks are styled by the picture mode of `choices`.
+    QtDrawing(const DrawingControls& controls, const Pictures& pictures, const core::Choices& choices);
 
     core::SpriteRef addBlock(const std::string& name, float left, float top, core::ColourCode code) override;
     void paintBlock(core::SpriteRef sprite, core::ColourCode code) override;
@@ -47,6 +51,29 @@ public:
     void showSpeed(const std::string& text) override;
     void setRunning(bool running) override;
 
+    void pieceSpawned() override { emit spawned(); }
+    void pieceMoved() override { emit moved(); }
+    void pieceCycled() override { emit cycled(); }
+    void moveBlocked() override { emit blocked(); }
+    void pieceLanded() override { emit landed(); }
+    void passCleared(int pass, const std::array<int, core::kLastCode + 1>& removed) override
+    {
+        emit cleared(pass, removed);
+    }
+    void gameOver() override { emit over(); }
+
+signals:
+    void fieldShown();  // after each redraw of the playfield
+    void runningShown(bool running);
+    void scoreShown(const QString& before);  // the score label's text it replaced
+    void spawned();
+    void moved();
+    void cycled();
+    void blocked();
+    void landed();
+    void cleared(int pass, const std::array<int, core::kLastCode + 1>& removed);
+    void over();
+
 private:
     Sprite& sprite(core::SpriteRef ref) const;
     Sprite& sprite(const std::string& name) const;
@@ -55,8 +82,6 @@ private:
     DrawingControls controls_;
     const Pictures& pictures_;
     const core::Choices& choices_;
-    std::function<void(bool)> showRunning_;
-    std::function<void()> fieldShown_;
 };
 
 }  // namespace ui

@@ -32,6 +32,9 @@ public:
     core::WindowState windowState() const override;
     void endProgram() override;
 
+    // An event sound; returns at once.
+    void play(Sound sound, int count = 1) { bell_.play(sound, count); }
+
     // A table text in the current language.
     QString caption(core::TextId id) const;
 

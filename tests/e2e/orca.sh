@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # What the screen reader Orca says of a game, from its own log: the real
 # Orca on the accessibility bus of a private D-Bus session, speaking through
-# a silent speech-dispatcher, plays a short game with the real binary.
-#   - Start and Pause are reached with Tab and pressed with Return, and the
-#     game's keys still work from them;
-#   - the start and the stop, each new piece (its colours top to bottom and
-#     its column), each move and colour cycle, each score and the next
-#     piece's colours are spoken as they happen, in the window's language,
-#     and match what the screen shows; nothing while a piece only falls;
+# speech-dispatcher with a voice that takes as long as espeak-ng at Orca's
+# default rate (tests/e2e/timed_voice.sh, to nowhere), plays the real binary.
+#   - Start and Pause are reached with Tab and pressed with Return; after
+#     Start the playfield has the focus again;
+#   - each new piece is told by its colours top to bottom, each move by where
+#     the piece will land, each colour cycle by the new colours, each clear
+#     by what it removed and the score, in the window's language, matching
+#     what the screen shows; nothing while a piece only falls; the next piece
+#     (N) and the landing with the columns' heights (L) when asked for;
 #   - the game-over box tells the final score;
-#   - where-am-I tells the piece, the next one and the score; the review of
-#     the window reads the well row by row as the screen shows it, the next
-#     piece and the score's digits;
+#   - where-am-I tells the piece, where it lands, the next one, the score and
+#     the heights; the review of the window reads the well row by row as the
+#     screen shows it, the next piece and the score's digits, three times
+#     over, each time as the well is then;
+#   - a player who acts only once a piece's colours have been said to their
+#     end places at least 9 of 10 pieces two columns aside, in Russian and in
+#     English, at the game's own pace;
 #   - nothing about accessibility on standard error.
 # Usage: orca.sh GAME-BINARY
 
@@ -19,12 +25,15 @@
 
 GAME=$1
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/blind_player.sh"
 
-for tool in /usr/bin/orca:orca speech-dispatcher:speech-dispatcher /usr/libexec/at-spi-bus-launcher:at-spi2-core; do
+for tool in /usr/bin/orca:orca speech-dispatcher:speech-dispatcher /usr/libexec/at-spi-bus-launcher:at-spi2-core \
+    espeak-ng:espeak-ng; do
     command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} not found: apt-get install ${tool#*:}"
 done
 
 start_accessibility_bus
+use_timed_voice
 start_screen_reader
 # Three colours: blocks clear soon, so the score changes within a few pieces.
 printf '[Settings]\nColors=3\n' >"$INI"
@@ -47,23 +56,9 @@ said_next() {
 }
 
 readonly EN_COLOUR='(blue|green|cyan)' RU_COLOUR='(синий|зелёный|голубой)'  # the three colours in play
-readonly EN_THREE="$EN_COLOUR, $EN_COLOUR, $EN_COLOUR" RU_THREE="$RU_COLOUR, $RU_COLOUR, $RU_COLOUR"
+readonly EN_THREE="$EN_COLOUR, $EN_COLOUR, $EN_COLOUR"
+readonly EN_PIECE="$EN_COLOUR $EN_COLOUR $EN_COLOUR" RU_PIECE="$RU_COLOUR $RU_COLOUR $RU_COLOUR"  # a new piece's words
 
-# The colours a sighted player sees, as the English names: the falling
-# piece's (piece_colours prints rrggbb each) and every cell of the well.
-colour_name() {
-    case $1 in
-    0000ff) echo blue ;; 00ff00) echo green ;; 00ffff) echo cyan ;; ff0000) echo red ;;
-    ff00ff) echo magenta ;; ffff00) echo yellow ;; ffffff) echo white ;; *) echo "?$1" ;;
-    esac
-}
-seen_piece() {  # seen_piece COLUMN: "blue, cyan, green"
-    local names=() code
-    for code in $(piece_colours "$1"); do names+=("$(colour_name "$code")"); done
-    local IFS=, joined
-    joined=${names[*]}
-    echo "${joined//,/, }"
-}
 # seen_well: twelve lines, top row first, of six cells each: "empty" or the
 # colour most of the cell's middle shows.
 seen_well() {
@@ -125,12 +120,14 @@ wait_spoken 10 "the playfield again" 'Игровое поле\.'
 press Tab
 wait_spoken 10 "the Start button again" 'Старт push button\.'
 press Return
-wait_spoken 10 "the game's start and its first piece" \
-    "Игра началась\. $RU_THREE, столбец 3\. Следующая: $RU_THREE\."
+wait_spoken 10 "the playfield, which has the focus again" 'Игровое поле\.'
+wait_spoken 10 "the first piece's colours" "$RU_PIECE\."
 
-step "from the Stop button Left still moves the piece; Tab reaches Pause, whose Return opens the pause box"
+step "a move tells where the piece will land; Tab reaches Stop and Pause, whose Return opens the pause box"
 press Left
-wait_spoken 10 "the new column" 'Столбец 2\.'
+wait_spoken 10 "the landing" 'Ряд 1, дно\.'
+press Tab
+wait_spoken 10 "the Stop button" 'Стоп push button\.'
 press Tab
 wait_spoken 10 "the Pause button" 'Пауза push button\.'
 press Return
@@ -146,41 +143,51 @@ answer_box Return
 # Keys typed before the window is active again would be lost: Orca hears of it as Qt does.
 wait_spoken 10 "the playfield again" 'Игровое поле\.'
 
-step "in English: each piece with its colours as the screen shows them, its column and the next one"
+step "in Russian, at the game's pace: a player who waits for each piece's colours places it"
+blind_from=$EPOCHREALTIME
+play_blind 10 russian_words
+heard_lines "$blind_from"
+printf 'seen to heard: %s s\n' "${DELAYS[@]}"
+[ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
+some_box_open || press F2
+wait_box Stakari
+answer_box Return
+wait_spoken 10 "the playfield again" 'Игровое поле\.'
+
+step "in English: each piece with its colours as the screen shows them"
 english_by_menu
 listen
 press F2
-wait_spoken 10 "the game's start and its first piece" "Game started\. ($EN_THREE), column 3\. Next: ($EN_THREE)\."
-piece=$(sed -E 's/^Game started\. (.*), column 3\. .*/\1/' <<<"$SAID")
+wait_spoken 10 "the first piece" "($EN_PIECE)\."
+piece=$(sed -E 's/^(.*)\.$/\1/; s/ /, /g' <<<"$SAID")
 first_piece_seen() { piece_alone_in 3 && [ "$(seen_piece 3)" = "${piece,}" ]; }
 wait_until 10 "the screen to show the piece told: ${piece,}" first_piece_seen
 
-# The piece told last up to utterance N, as "blue, cyan, green", and the next one.
-piece_told() { spoken 1 | head -n "$1" | sed -nE 's/^(Game started\. )?(Score [0-9]+\. )?([a-z]+, [a-z]+, [a-z]+), column [1-6]\. Next: .*/\3/ip' | tail -n 1; }
-next_told() { spoken 1 | head -n "$1" | sed -nE 's/.*, column [1-6]\. Next: ([a-z, ]+)\..*/\1/ip' | tail -n 1; }
+# The piece told last up to utterance N, as "blue, cyan, green".
+piece_told() { spoken 1 | head -n "$1" | sed -nE 's/^([a-z]+) ([a-z]+) ([a-z]+)\.( .*)?$/\1, \2, \3/ip' | tail -n 1; }
 
-step "a colour cycle tells the new order (the bottom colour on top), a move the new column"
-# A piece of one colour looks the same cycled, and nothing is told: such a
-# piece is dropped. On a slow machine the piece may land before the key
-# arrives, and the key then goes to the next one: the cycle told is checked
-# against the piece told before it.
+step "a colour cycle tells the new order (the bottom colour on top), a move where the piece lands"
+# A piece of one colour looks the same cycled: such a piece is dropped. On a
+# slow machine the piece may land before the key arrives, and the key then
+# goes to the next one: the cycle told is checked against the piece told
+# before it.
 listen
 for _ in 1 2 3 4 5; do
     IFS=, read -r top middle bottom <<<"$(piece_told "$(spoken_count)" | tr -d ' ')"
     if [ "${top,,}" != "${middle,,}" ] || [ "${middle,,}" != "${bottom,,}" ]; then break; fi
     press Down
-    wait_spoken 10 "the next piece" ".*, column 3\. Next: $EN_THREE\."
+    wait_spoken 10 "the next piece" "$EN_PIECE\.( .*)?"
 done
 press Up
-wait_spoken 10 "the cycled colours" "$EN_THREE\."
-IFS=, read -r top middle bottom <<<"$(piece_told "$HEARD" | tr -d ' ')"
-[ "${SAID,,}" = "${bottom,,}, ${top,,}, ${middle,,}." ] || fail "Orca said '$SAID' for a cycle of $top, $middle, $bottom"
+wait_spoken 10 "the cycled colours" "$EN_PIECE\."
+IFS=, read -r top middle bottom <<<"$(piece_told "$((HEARD - 1))" | tr -d ' ')"
+[ "${SAID,,}" = "${bottom,,} ${top,,} ${middle,,}." ] || fail "Orca said '$SAID' for a cycle of $top, $middle, $bottom"
 press Right
-wait_spoken 10 "the new column" 'Column 4\.'
+wait_spoken 10 "where it lands" 'Row [0-9]+, [a-z]+\.'
 
 step "nothing while a new piece only falls: two rows down, not a word"
 press Down
-wait_spoken 10 "the next piece" ".*, column 3\. Next: $EN_THREE\."
+wait_spoken 10 "the next piece" "$EN_PIECE\.( .*)?"
 listen
 new_piece_at_the_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 33 ]; }
 wait_until 10 "the new piece at the top of column 3" new_piece_at_the_top
@@ -188,18 +195,19 @@ fell_from=${TOP[3]}
 fallen_two_rows() { read_field && [ "${TOP[3]}" -ge $((fell_from + 66)) ]; }
 wait_until 10 "the piece to fall two rows" fallen_two_rows
 [ "$(spoken_count)" -eq "$HEARD" ] || fail "Orca spoke while the piece fell: $(spoken $((HEARD + 1)))"
-next=$(next_told "$HEARD")
 
-step "each new piece is the one that was next; a clear tells the score, without leading zeros"
+step "N tells the next piece, which comes next; a clear tells what it removed and the score, without leading zeros"
 score=
 for turn in $(seq 24); do
+    press n
+    wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
+    next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
     press Down
-    wait_spoken 10 "the next piece" "(Score ([0-9]+)\. )?($EN_THREE), column 3\. Next: ($EN_THREE)\."
-    now=$(sed -E 's/^(Score [0-9]+\. )?(.*), column 3\. .*/\2/' <<<"$SAID")
-    [ "${now,,}" = "${next,,}" ] || fail "the new piece is '$now', the one shown next was '$next'"
-    next=$(sed -E 's/.*Next: (.*)\.$/\1/' <<<"$SAID")
-    if [[ $SAID =~ ^Score\ ([0-9]+)\. ]]; then
-        score=${BASH_REMATCH[1]}
+    wait_spoken 10 "the next piece" "($EN_PIECE)\.( .*)?"
+    now=$(sed -E 's/^([a-z]+) ([a-z]+) ([a-z]+)\..*/\1, \2, \3/i' <<<"$SAID")
+    [ "${now,,}" = "${next,,}" ] || fail "the new piece is '$now', the one asked for as next was '$next'"
+    if [[ $SAID =~ \.\ ((Chain\ [0-9]+:\ )?[A-Za-z]+\ [0-9]+(,\ [a-z]+\ [0-9]+)*\.\ )+Score\ ([0-9]+)\.$ ]]; then
+        score=${BASH_REMATCH[4]}
         break
     fi
     some_box_open && fail "the game ended before any block cleared"
@@ -212,23 +220,47 @@ done
 [[ $score =~ ^[1-9][0-9]*$ ]] || fail "the score was told as '$score'"
 
 # The piece goes on falling meanwhile and may land, clear and bring the next
-# one on a slow machine: from here on the score and the next piece are the
-# last ones told.
+# one on a slow machine: from here on the score is the last one told.
 scores_from=$HEARD  # the utterance that told the first score
-last_score_told() { spoken "$scores_from" | sed -nE 's/^Score ([0-9]+)\. .*/\1/p' | tail -n 1; }
+last_score_told() { spoken "$scores_from" | sed -nE 's/.* Score ([0-9]+)\.$/\1/p' | tail -n 1; }
 
-step "where-am-I on the playfield: the piece, its column, the next piece and the score"
+step "L tells where the piece lands and the heights; where-am-I the piece, its landing, the next piece, the score, the heights"
+press l
+wait_spoken 10 "the landing and the heights" 'Column [1-6], row [0-9]+, [a-z]+\. Heights( [0-9]+){6}\.'
 press KP_Enter
-wait_spoken 10 "the playfield's state" "Playfield\.? $EN_THREE, column [1-6]\. Next: $EN_THREE\. Score [0-9]+\."
-[[ $SAID == *"Score $(last_score_told)." ]] || fail "where-am-I said '$SAID', the score told last was $(last_score_told)"
+wait_spoken 10 "the playfield's state" \
+    "Playfield\.? $EN_THREE\. Column [1-6], row [0-9]+, [a-z]+\. Next: $EN_THREE\. Score [0-9]+\. Heights( [0-9]+){6}\."
+[[ $SAID == *"Score $(last_score_told). "* ]] || fail "where-am-I said '$SAID', the score told last was $(last_score_told)"
 
 step "F2 stops the game; the game-over box tells the final score"
+press n
+wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
+next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
 press F2
 wait_spoken 10 "the stop" 'Game stopped\.'
 wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
 score=$(last_score_told)
-next=$(spoken "$scores_from" | sed -nE 's/.*Next: ([a-z, ]+)\..*/\1/ip' | tail -n 1)
 [ "$SAID" = "Game Over! Score $score." ] || fail "the box said '$SAID', the score told last was $score"
+wait_box Stakari
+answer_box Return
+wait_spoken 10 "the playfield again" 'Playfield\.'
+
+step "in English, at the game's pace: a player who waits for each piece's colours places it"
+blind_from=$EPOCHREALTIME
+play_blind 10 spoken_words
+heard_lines "$blind_from"
+printf 'seen to heard: %s s\n' "${DELAYS[@]}"
+[ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
+if some_box_open; then  # the game ended: one more piece, for a well that is not empty
+    answer_box Return
+    press F2 Down
+fi
+press n
+wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
+next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
+press F2
+wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
+score=$(sed -E 's/.*Score ([0-9]+)\.$/\1/' <<<"$SAID")
 wait_box Stakari
 answer_box Return
 wait_spoken 10 "the playfield again" 'Playfield\.'

@@ -8,7 +8,9 @@
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/well.hpp"
@@ -164,7 +166,10 @@ TEST_F(Accessibility, StartAndPausePassTheGamesKeysOnAndPressOnReturn)
     EXPECT_LT(pump_.pumps, 20) << "the game was not stopped from the button";
 }
 
-TEST_F(Accessibility, TellsTheStartEachMoveAndTheStopAndNothingWhileThePieceFalls)
+// A piece is its colours top to bottom, three words; a move where it will
+// land (the row counted from the bottom, what lies under it); a cycle the
+// new colours; nothing while it only falls.
+TEST_F(Accessibility, TellsEachPieceByItsColoursEachMoveByWhereItLandsAndTheStop)
 {
     pump_.onPump = [&](int pump) {
         if (pump == 5) form_->game().keyDown(core::Key::Left);
@@ -178,13 +183,49 @@ TEST_F(Accessibility, TellsTheStartEachMoveAndTheStopAndNothingWhileThePieceFall
     item("mgStart")->trigger();
 
     ASSERT_EQ(told_.size(), 4u) << "told: " << (told_.empty() ? QString() : told_.back().news).toStdString();
-    EXPECT_EQ(told_[0].news, "Игра началась. " + capitalised(named(told_[0].piece)) +
-                                 ", столбец 3. Следующая: " + named(told_[0].next) + ".");
-    EXPECT_EQ(told_[1].news, "Столбец 2.");
+    EXPECT_EQ(told_[0].news,
+              capitalised(named(told_[0].piece).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
+    EXPECT_EQ(told_[1].news, "Ряд 1, дно.");
     const auto& [top, middle, bottom] = told_[0].piece;
-    EXPECT_EQ(told_[2].news, capitalised(named({bottom, top, middle})) + ".");
+    EXPECT_EQ(told_[2].news,
+              capitalised(named({bottom, top, middle}).replace(QStringLiteral(", "), QStringLiteral(" "))) + ".");
     EXPECT_EQ(told_[3].news, "Игра остановлена.");
     EXPECT_EQ(over, "Вот и приплыли! Очки 0.");
+}
+
+// Asked for with a key, in either keyboard layout: the next piece; where the
+// piece will land with the heights of the six columns. An option key says
+// what it chose.
+TEST_F(Accessibility, TellsTheNextPieceTheLandingAndTheChoiceWhenAsked)
+{
+    item("molEng")->trigger();
+    told_.clear();
+    std::array<core::ColourCode, 3> next{};
+    pump_.onPump = [&](int pump) {
+        if (pump == 3) {
+            next = form_->game().nextColours();
+            QTest::keyClick(&form_->playfield(), Qt::Key_N);
+            QTest::keyClick(&form_->playfield(), Qt::Key_L);
+            QKeyEvent te(QEvent::KeyPress, 0x0422, Qt::NoModifier, QStringLiteral("т"));  // where N is
+            QApplication::sendEvent(&form_->playfield(), &te);
+        }
+        if (pump == 6) form_->game().startCommand();
+    };
+    answerNextBox();
+    item("mgStart")->trigger();
+    ASSERT_GE(told_.size(), 4u);
+    EXPECT_EQ(told_[1].news, "Next: " + named(next, true) + ".");
+    EXPECT_EQ(told_[2].news, "Column 3, row 1, floor. Heights 0 0 0 0 0 0.");
+    EXPECT_EQ(told_[3].news, told_[1].news);
+
+    told_.clear();
+    item("mopColors")->trigger();
+    item("mocc7")->trigger();
+    item("mpaHalf")->trigger();
+    ASSERT_EQ(told_.size(), 3u);
+    EXPECT_EQ(told_[0].news, "Picture: to Colors.");
+    EXPECT_EQ(told_[1].news, "Custom: 7.");
+    EXPECT_EQ(told_[2].news, "Pace: Half speed.");
 }
 
 // What a screen reader is shown as the game is told: each message is a
@@ -237,9 +278,13 @@ TEST_F(Accessibility, EachMessageIsANotificationOfItsOwnThatKeepsItsWords)
     EXPECT_EQ(statusBar->indexOfChild(shownNews.front()), -1);
 }
 
-TEST_F(Accessibility, TellsEachNewPieceAndEachScoreOnceAndTheFinalScoreInTheGameOverBox)
+// Each new piece is the one shown next; a clear comes after the piece's
+// colours, pass by pass with the blocks of each colour it removed, then the
+// new score, which those passes make.
+TEST_F(Accessibility, TellsEachNewPieceAndEachClearByWhatItRemovedAndTheFinalScore)
 {
     item("molEng")->trigger();
+    told_.clear();
     // Each piece is dropped at once, spread over the well: 0, 2 left, 1 left, 1 right, 2 right, 3 right.
     std::string lastPiece;
     int dropped = 0;
@@ -258,70 +303,99 @@ TEST_F(Accessibility, TellsEachNewPieceAndEachScoreOnceAndTheFinalScoreInTheGame
     });
     item("mgStart")->trigger();  // a whole game, to the end
 
+    const QRegularExpression pass(QStringLiteral("^(?:chain (\\d+): )?((?:[a-z]+ \\d+(?:, )?)+)$"));
     std::int32_t scoreTold = 0;
-    int pieces = 0, scores = 0;
-    const Told* before = &told_.front();
-    for (std::size_t i = 1; i < told_.size(); ++i) {
+    int pieces = 0, clears = 0;
+    const Told* before = nullptr;
+    for (std::size_t i = 0; i < told_.size(); ++i) {
         const Told& now = told_[i];
-        if (now.news.startsWith(QLatin1String("Column "))) continue;  // a move
-        QString piece = named(now.piece, true) + ", column 3. Next: " + named(now.next, true) + ".";
-        if (now.score != scoreTold) {
-            piece = "Score " + QString::number(now.score) + ". " + capitalised(piece);  // no leading zeros
-            scoreTold = now.score;
-            ++scores;
-        } else {
-            piece = capitalised(piece);
+        QStringList sentences = now.news.split(QStringLiteral(". "));
+        sentences.last().chop(1);                                  // the full stop
+        if (now.news.startsWith(QLatin1String("Row "))) continue;  // a move
+        EXPECT_EQ(sentences.front(),
+                  capitalised(named(now.piece, true).replace(QStringLiteral(", "), QStringLiteral(" "))))
+            << "message " << i;
+        if (before) {
+            EXPECT_EQ(now.piece, before->next) << "message " << i << ": not the piece shown next";
         }
-        EXPECT_EQ(now.news, piece) << "message " << i;
-        EXPECT_EQ(now.piece, before->next) << "message " << i << ": not the piece shown next";
         before = &now;
         ++pieces;
+        if (sentences.size() == 1) continue;
+        // The passes, then the score.
+        ASSERT_GE(sentences.size(), 3) << now.news.toStdString();
+        std::int32_t points = 0;
+        for (qsizetype s = 1; s + 1 < sentences.size(); ++s) {
+            const QRegularExpressionMatch match = pass.match(sentences[s].toLower());
+            ASSERT_TRUE(match.hasMatch()) << sentences[s].toStdString();
+            EXPECT_EQ(match.captured(1).isEmpty() ? 1 : match.captured(1).toInt(), s) << now.news.toStdString();
+            int removed = 0;
+            for (const QString& colour : match.captured(2).split(QStringLiteral(", ")))
+                removed += colour.section(u' ', 1).toInt();
+            points += core::pointsFor(removed);
+        }
+        EXPECT_EQ(sentences.last(), "Score " + QString::number(now.score)) << "no leading zeros";
+        EXPECT_EQ(now.score - scoreTold, points) << now.news.toStdString();
+        scoreTold = now.score;
+        ++clears;
     }
     EXPECT_GT(pieces, 5);
-    EXPECT_GT(scores, 0) << "no block cleared in the whole game";
+    EXPECT_GT(clears, 0) << "no block cleared in the whole game";
+    EXPECT_EQ(scoreTold, form_->game().score());
     EXPECT_EQ(over, "Game Over! Score " + QString::number(form_->game().score()) + ".");
 }
 
+// The cells read the colours the blocks drawn over their middles show, by
+// the rules' codes: the falling piece where it falls, the well's blocks
+// where they lie.
 TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
 {
     ui::Playfield& field = form_->playfield();
     QAccessibleInterface* well = QAccessible::queryAccessibleInterface(&field);
     ASSERT_NE(well, nullptr);
     ASSERT_EQ(well->childCount(), core::kColumns * core::kRows);
-    form_->drawing().addBlock("lbl1", core::cellLeft(2), core::cellTop(12), 9);
-    form_->drawing().addBlock("lbl2", core::cellLeft(6), core::cellTop(1), 14);
-    // A falling block shows in the cell it mostly covers.
-    form_->drawing().addBlock("lbl3", core::cellLeft(4), core::cellTop(7) + 200, 12);
-    const struct {
-        int column, row;
-        const char* russian;
-        const char* english;
-    } cells[] = {
-        {2, 12, "синий", "blue"}, {6, 1, "жёлтый", "yellow"}, {4, 7, "красный", "red"},
-        {4, 8, "пусто", "empty"}, {1, 12, "пусто", "empty"},
-    };
-    const QRect fieldOnScreen(field.mapToGlobal(QPoint(0, 0)), field.size());
-    for (const auto& cell : cells) {
-        QAccessibleInterface* read = well->child((cell.row - 1) * core::kColumns + cell.column - 1);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->text(QAccessible::Name), cell.russian) << cell.column << "," << cell.row;
-        EXPECT_EQ(well->childAt(read->rect().center().x(), read->rect().center().y()), read);
-        EXPECT_TRUE(fieldOnScreen.contains(read->rect()));
-        EXPECT_EQ(read->rect().size(), ui::pixelRect(0, 0, core::kCellTwips, core::kCellTwips).size());
-    }
-    item("molEng")->trigger();
-    for (const auto& cell : cells)
-        EXPECT_EQ(well->child((cell.row - 1) * core::kColumns + cell.column - 1)->text(QAccessible::Name),
-                  cell.english);
-
+    const auto cell = [&](int column, int row) { return well->child((row - 1) * core::kColumns + column - 1); };
+    const auto read = [&](int column, int row) { return cell(column, row)->text(QAccessible::Name); };
     QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(control("Label4"));
-    EXPECT_EQ(preview->text(QAccessible::Name), "Next piece") << "no next piece before the first game";
+    EXPECT_EQ(preview->text(QAccessible::Name), "Следующая фигура") << "no next piece before the first game";
+
+    const QRect fieldOnScreen(field.mapToGlobal(QPoint(0, 0)), field.size());
+    std::array<core::ColourCode, 3> first{};
+    std::vector<QStringList> falling, landed;
+    QString nextRead;
+    std::array<core::ColourCode, 3> next{};
+    std::string firstName;
     pump_.onPump = [&](int pump) {
-        if (pump == 2) form_->game().startCommand();
+        core::Game& game = form_->game();
+        if (pump == 1) {
+            first = game.piece().colours;
+            firstName = game.piece().names[0];
+            // A tenth of a cell down: each block still shows in its cell.
+            falling.push_back({read(3, 1), read(3, 2), read(3, 3), read(3, 4), read(2, 2)});
+            game.keyDown(core::Key::Down);
+        } else if (game.piece().names[0] != firstName && landed.empty()) {
+            landed.push_back({read(3, 10), read(3, 11), read(3, 12), read(3, 9)});
+            nextRead = preview->text(QAccessible::Name);
+            next = game.nextColours();
+            game.startCommand();
+        }
     };
     answerNextBox();
     item("mgStart")->trigger();
-    EXPECT_EQ(preview->text(QAccessible::Name), "Next piece: " + named(form_->game().nextColours(), true));
+
+    const QStringList colours = named(first).split(QStringLiteral(", "));
+    ASSERT_EQ(falling.size(), 1u);
+    EXPECT_EQ(falling[0], QStringList({colours[0], colours[1], colours[2], "пусто", "пусто"}));
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_EQ(landed[0], QStringList({colours[0], colours[1], colours[2], "пусто"}));
+    EXPECT_EQ(nextRead, "Следующая фигура: " + named(next));
+    for (const auto& [column, row] : {std::pair{1, 1}, {6, 12}, {3, 7}}) {
+        QAccessibleInterface* one = cell(column, row);
+        EXPECT_EQ(well->childAt(one->rect().center().x(), one->rect().center().y()), one);
+        EXPECT_TRUE(fieldOnScreen.contains(one->rect()));
+        EXPECT_EQ(one->rect().size(), ui::pixelRect(0, 0, core::kCellTwips, core::kCellTwips).size());
+    }
+    item("molEng")->trigger();
+    EXPECT_EQ(read(3, 12), named(first, true).split(QStringLiteral(", ")).back());
 }
 
 TEST_F(Accessibility, EachDigitOfTheScoreHasItsPlaceOnTheScreen)

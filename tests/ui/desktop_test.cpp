@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "desktop_sound_setting.hpp"
 #include "ui/bell.hpp"
 #include "ui/message_box.hpp"
 #include "ui/window_icon.hpp"
@@ -152,6 +154,50 @@ TEST(DesktopBell, WithoutASoundServerTheBellFallsBackSilentlyOnTheWindowsThread)
     EXPECT_EQ(fallbacks, 3);
     EXPECT_TRUE(onTheWindowsThread);
     EXPECT_EQ(written, "");
+}
+
+// The event sounds are the theme's by their names, a clearing pass once
+// more for each pass of its chain, in the order asked; they follow GNOME's
+// switch for event sounds, which leaves the beep alone.
+TEST(DesktopSounds, PlayTheThemesNamesInOrderAndFollowTheDesktopsSwitch)
+{
+    std::mutex mutex;
+    std::vector<std::string> played;
+    const auto playedNow = [&] {
+        const std::lock_guard lock(mutex);
+        return played;
+    };
+    const auto waitFor = [&](std::size_t count) {
+        QDeadlineTimer deadline(5000);
+        while (playedNow().size() < count && !deadline.hasExpired()) QThread::msleep(5);
+    };
+    {
+        ui::Bell bell({}, [&](const char* name) {
+            const std::lock_guard lock(mutex);
+            played.emplace_back(name);
+            return true;
+        });
+        bell.play(ui::Sound::Landed);
+        bell.play(ui::Sound::Cleared, 1);
+        bell.play(ui::Sound::Cleared, 3);
+        bell.play(ui::Sound::Blocked);
+        bell.ring();
+        bell.play(ui::Sound::GameOver);
+        waitFor(8);
+        EXPECT_EQ(playedNow(),
+                  (std::vector<std::string>{"audio-volume-change", "dialog-information", "dialog-information",
+                                            "dialog-information", "dialog-information", "dialog-error",
+                                            "bell-window-system", "service-logout"}));
+
+        setDesktopEventSounds(false);
+        played.clear();
+        bell.play(ui::Sound::Landed);
+        bell.ring();
+        waitFor(1);
+        QThread::msleep(50);
+        setDesktopEventSounds(true);
+        EXPECT_EQ(playedNow(), std::vector<std::string>{"bell-window-system"});
+    }
 }
 
 // Asked as a title bar's button or the desktop asks, a fixed-size window

@@ -33,7 +33,8 @@ protected:
     {
         QStringList names;
         for (QAction* item : form_->findChildren<QAction*>())
-            if (item->isChecked() && !item->objectName().startsWith("mol")) names << item->objectName();
+            if (item->isChecked() && !item->objectName().startsWith("mol") && !item->objectName().startsWith("mpa"))
+                names << item->objectName();
         names.sort();
         return names;
     }
@@ -58,7 +59,9 @@ TEST_F(Menus, HoldTheDesignedTreeAtStart)
     QStringList top;
     for (const QAction* menu : bar->actions()) top << menu->text();
     EXPECT_EQ(top, QStringList({"&Игра", "&Опции", "&Хэлп!"}));
-    EXPECT_EQ(entries(menu("mOptions")), QStringList({"&Кол-во цветов", "Ка&ртинка", "-", "&Язык"}));
+    // The designed items, then the pace for a player who listens to the game.
+    EXPECT_EQ(entries(menu("mOptions")), QStringList({"&Кол-во цветов", "Ка&ртинка", "-", "&Язык", "-", "&Темп"}));
+    EXPECT_EQ(entries(menu("moPace")), QStringList({"&Обычный", "В &2 раза медленнее", "В &4 раза медленнее"}));
     EXPECT_EQ(entries(menu("moColors")),
               QStringList({"&5 (Легко!)", "&6 (Уже что-то)", "&7 (Сложновато)", "-", "&По выбору"}));
     EXPECT_EQ(entries(menu("mocc")), QStringList({"&3", "&4", "&5", "&6", "&7"}));
@@ -76,6 +79,7 @@ TEST_F(Menus, HoldTheDesignedTreeAtStart)
     EXPECT_EQ(checkedOptions(), QStringList({"mocEasy", "mocc5", "mopColors"}));
     EXPECT_TRUE(item("molRus")->isChecked());
     EXPECT_FALSE(item("molEng")->isChecked());
+    EXPECT_TRUE(item("mpaNormal")->isChecked());
     EXPECT_FALSE(item("mhIndex")->isEnabled());
 }
 

@@ -44,18 +44,42 @@ struct Row {
 TEST_F(StoredSettings, LoadThroughTheWindowsCommands)
 {
     const Row rows[] = {
-        {"", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors"}},
-        {"[Settings]\nColors=3\nPicture=1\nLang=30\n", 3, 1, English, {"mocc3", "molEng", "mopNone"}},
-        {"[Settings]\nColors=7\nPicture=10\nLang=0\n", 7, 10, Russian, {"mocHard", "mocc7", "molRus", "mopTreug"}},
-        {"[Settings]\nColors=2\nPicture=0\nLang=1\n", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors"}},
-        {"[Settings]\nColors=8\nPicture=11\nLang=31\n", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors"}},
+        {"", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors", "mpaNormal"}},
+        {"[Settings]\nColors=3\nPicture=1\nLang=30\n", 3, 1, English, {"mocc3", "molEng", "mopNone", "mpaNormal"}},
+        {"[Settings]\nColors=7\nPicture=10\nLang=0\n",
+         7,
+         10,
+         Russian,
+         {"mocHard", "mocc7", "molRus", "mopTreug", "mpaNormal"}},
+        {"[Settings]\nColors=2\nPicture=0\nLang=1\n",
+         5,
+         2,
+         Russian,
+         {"mocEasy", "mocc5", "molRus", "mopColors", "mpaNormal"}},
+        {"[Settings]\nColors=8\nPicture=11\nLang=31\n",
+         5,
+         2,
+         Russian,
+         {"mocEasy", "mocc5", "molRus", "mopColors", "mpaNormal"}},
         {"[Settings]\nColors=7abc\nPicture=zz\nLang=30.0\n",
          7,
          2,
          English,
-         {"mocHard", "mocc7", "molEng", "mopColors"}},
-        {"[Settings]\nColors=6.5\nPicture=3.5\n", 6, 4, Russian, {"mocNorm", "mocc6", "molRus", "mopRomb"}},
-        {"[Settings]\nColors=2.5\nPicture=10.5\n", 5, 10, Russian, {"mocEasy", "mocc5", "molRus", "mopTreug"}},
+         {"mocHard", "mocc7", "molEng", "mopColors", "mpaNormal"}},
+        {"[Settings]\nColors=6.5\nPicture=3.5\n",
+         6,
+         4,
+         Russian,
+         {"mocNorm", "mocc6", "molRus", "mopRomb", "mpaNormal"}},
+        {"[Settings]\nColors=2.5\nPicture=10.5\n",
+         5,
+         10,
+         Russian,
+         {"mocEasy", "mocc5", "molRus", "mopTreug", "mpaNormal"}},
+        // The pace: one of the menu's, or the game's own.
+        {"[Settings]\nPace=2\n", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors", "mpaHalf"}},
+        {"[Settings]\nPace=4.0\n", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors", "mpaQuarter"}},
+        {"[Settings]\nPace=3\n", 5, 2, Russian, {"mocEasy", "mocc5", "molRus", "mopColors", "mpaNormal"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -84,6 +108,31 @@ TEST_F(StoredSettings, EnglishChosenThenExitComesUpInEnglish)
     EXPECT_EQ(item("mgExit")->text(), "E&xit");
     EXPECT_EQ(form_->game().colourCount(), 4);
     EXPECT_TRUE(item("mopZvezda")->isChecked());
+}
+
+// A player who never chooses a pace keeps the file as it was; one who has
+// chosen one keeps it, also when going back to the game's own pace.
+TEST_F(StoredSettings, ThePaceIsKeptOnceChosen)
+{
+    const std::string before = "[Settings]\nColors=4\nPicture=9\nLang=30\n";
+    write(before);
+    reopen();
+    item("mgExit")->trigger();
+    const std::string untouched = read();
+    EXPECT_EQ(untouched.find("Pace"), std::string::npos);
+    EXPECT_EQ(untouched.rfind(before + "[Records Table 3]\n", 0), 0u);
+
+    reopen();
+    item("mpaQuarter")->trigger();
+    item("mgExit")->trigger();
+    EXPECT_EQ(read().rfind(before + "Pace=4\n[Records Table 3]\n", 0), 0u);
+    reopen();
+    EXPECT_TRUE(item("mpaQuarter")->isChecked());
+    EXPECT_EQ(form_->choices().slowdown, 4);
+
+    item("mpaNormal")->trigger();
+    item("mgExit")->trigger();
+    EXPECT_EQ(read().rfind(before + "Pace=1\n[Records Table 3]\n", 0), 0u);
 }
 
 TEST_F(StoredSettings, AStoredRussianLeavesTheDesignedCaptions)

@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     // application exists; nothing of the desktop the tests were started from.
     for (const QByteArray& name : QByteArray(STAKARI_DESKTOP_VARIABLES).split(' ')) qunsetenv(name.constData());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The desktop's settings (event sounds) in memory, for the tests to set.
+    qputenv("GSETTINGS_BACKEND", "memory");
 #ifdef STAKARI_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", STAKARI_TEST_SCALE_FACTOR);
 #endif
