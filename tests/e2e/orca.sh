@@ -68,18 +68,16 @@ seen_piece() {  # seen_piece COLUMN: "blue, cyan, green"
 # colour most of the cell's middle shows.
 seen_well() {
     shot
-    rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk '
-        function pure(v) { return v == 0 || v == 255 }
+    rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk "$AWK_BLOCK"'
         {
             y = NR - 1; row = int(y * 3 / 100) + 1; dy = y - (row - 1) * 100 / 3
             if (row > 12 || dy < 5 || dy > 28) next
             for (x = 0; x < '"$FIELD_WIDTH"'; x++) {
                 column = int(x * 3 / 100) + 1; dx = x - (column - 1) * 100 / 3
                 if (column > 6 || dx < 5 || dx > 28) continue
-                r = $(3 * x + 1); g = $(3 * x + 2); b = $(3 * x + 3)
                 cells[row, column]++
-                if (pure(r) && pure(g) && pure(b) && r + g + b > 0)
-                    count[row, column, sprintf("%02x%02x%02x", r, g, b)]++
+                colour = palette_colour($(3 * x + 1), $(3 * x + 2), $(3 * x + 3))
+                if (colour != "") count[row, column, colour]++
             }
         }
         END {
