@@ -3,8 +3,8 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-core.h>
 #include <QEvent>
-#include <QTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -56,7 +56,8 @@ public:
         answerWait_.setInterval(kAnswerWait);
         // Unanswered, the window takes its normal state itself, as Qt's title bar would.
         connect(&answerWait_, &QTimer::timeout, this, [this] {
-            if (QWindow* handle = window_.windowHandle()) handle->setWindowStates(handle->windowStates() & ~kLargerStates);
+            if (QWindow* handle = window_.windowHandle())
+                handle->setWindowStates(handle->windowStates() & ~kLargerStates);
             drawAgain();
         });
     }
@@ -66,8 +67,7 @@ protected:
     {
         QWindow* handle = window_.windowHandle();
         if (watched == &window_ && event->type() == QEvent::Show && handle) {
-            connect(handle, &QWindow::windowStateChanged, this, &NormalStateKeeper::stateChanged,
-                    Qt::UniqueConnection);
+            connect(handle, &QWindow::windowStateChanged, this, &NormalStateKeeper::stateChanged, Qt::UniqueConnection);
             handle->removeEventFilter(this);
             handle->installEventFilter(this);
         } else if (watched == handle && event->type() == QEvent::WindowStateChange) {
