@@ -37,7 +37,22 @@ SAID=
 # that matches PATTERN whole (an extended regular expression, any letter
 # case) after what was looked at; SAID is set to it.
 listen() { HEARD=$(spoken_count); }
-wait_spoken() { wait_until "$1" "Orca to say $2" said_next "$3"; }
+# A wait that runs out is told apart: Orca logs every event it gets, so a
+# debug log that has stood still for seconds while the game went on is Orca
+# itself stalled (seen after "Interrupting presentation"), not the game.
+wait_spoken() {
+    local deadline=$((SECONDS + $1)) quiet
+    until said_next "$3"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            quiet=$(($(date +%s) - $(stat -c %Y "$ORCA_LOG")))
+            [ "$quiet" -lt "$ORCA_STALL" ] ||
+                fail "Orca itself stalled: its debug log has stood still for ${quiet}s, ending with '$(tail -n 1 "$ORCA_LOG")'; waiting for it to say $2"
+            fail "timed out after $1s waiting for Orca to say $2"
+        fi
+        sleep 0.05
+    done
+}
+readonly ORCA_STALL=5  # seconds
 said_next() {
     local found
     # Any letter case of Cyrillic too, whatever the test run's locale.
