@@ -14,8 +14,8 @@
 DESKTOP=$1
 GAME=$2
 DESKTOP_HELPER=${3:-}
-source "$(dirname "$0")/lib.sh"
 TEST_NAME=away_$DESKTOP
+source "$(dirname "$0")/lib.sh"
 
 can() { [[ " $DESKTOP_CAN " == *" $1 "* ]]; }
 box_shown() { [ "$(box_count)" -ge 1 ]; }
@@ -25,9 +25,9 @@ keyboard_left() { ! has_keyboard main; }
 mark() { if [ -n "${DESKTOP_WAYLAND:-}" ]; then wl_log_lines; else echo 0; fi; }
 asked_activation_since() { [ -n "${DESKTOP_WAYLAND:-}" ] && in_log_since "$1" '-> xdg_activation_v1@[0-9]*\.activate('; }
 
-# answer_box: the player goes to the pause box and presses Return; the box
+# answer_pause_box: the player goes to the pause box and presses Return; the box
 # closes and the main window has the keyboard again.
-answer_box() {
+answer_pause_box() {
     activate box
     wait_until 10 "the box to have the keyboard" has_keyboard box
     press Return
@@ -36,18 +36,20 @@ answer_box() {
 back_on_game() {
     activate main
     wait_until 10 "the pause box" box_shown
-    answer_box
+    answer_pause_box
     wait_until 10 "the keyboard on the game" has_keyboard main
     field_moving || fail "the game did not go on once its window was active"
 }
 # new_game: a new game with its first piece falling in column 3; a game
-# under way is stopped first (F2), its game-over box answered.
+# under way is stopped first (F2), its game-over box answered. A game that
+# has ended on its own has its game-over box up already: F2 then reaches the
+# box, which is answered all the same.
 GAME_ON=
 new_game() {
     if [ -n "$GAME_ON" ]; then
-        press F2
+        box_shown || press F2
         wait_until 10 "the game-over box" box_shown
-        answer_box
+        answer_pause_box
         wait_until 10 "the keyboard on the game" has_keyboard main
     fi
     press F2
@@ -92,7 +94,7 @@ piece_near() {
     for column in 1 2 4 5 6; do
         [ "${ROWS[column]}" -eq 0 ] || fail "column $column holds blocks: the game played on while away"
     done
-    [ "${TOP[3]}" -ge "$MARK_TOP" ] && [ "${LAST[3]}" -lt $((MARK_TOP + 100 + limit)) ] ||
+    { [ "${TOP[3]}" -ge "$MARK_TOP" ] && [ "${LAST[3]}" -lt $((MARK_TOP + 100 + limit)) ]; } ||
         fail "column 3 shows blocks from row ${TOP[3]} to ${LAST[3]}; the piece was at row $MARK_TOP and could fall $limit px while shown"
 }
 
@@ -120,7 +122,7 @@ if can away_in_box; then
     wait_until 10 "the pause box" box_shown
     activate other
     wait_until 10 "the keyboard on the other window" has_keyboard other
-    answer_box
+    answer_pause_box
     go_away other
     wait_until 10 "the keyboard on the other window" has_keyboard other
     stays_false 4 box_shown || fail "a box came up while the player was away"
@@ -130,7 +132,7 @@ if can away_in_box; then
     activate main
     wait_until 10 "the pause box" box_shown
     [ "$(box_count)" -eq 1 ] || fail "more than one box is open"
-    answer_box
+    answer_pause_box
     wait_until 10 "the keyboard on the game" has_keyboard main
     field_moving || fail "the game did not go on once its window was active"
 fi
@@ -147,7 +149,7 @@ if can minimise; then
     wait_until 10 "the pause box" box_shown
     # A played minimise of six seconds would have landed the piece.
     piece_near "$(awk -v a="$MARK_TIME" -v b="$LEFT_TIME" -v c="$restoring" -v d="$(now)" 'BEGIN { print b - a + d - c }')"
-    answer_box
+    answer_pause_box
     wait_until 10 "the keyboard on the game" has_keyboard main
     field_moving || fail "the game did not go on after the window was restored"
 fi
@@ -171,9 +173,9 @@ if can fullscreen || can maximise; then
     field_moving || fail "the game did not go on after the requests"
 fi
 
-step "Escape ends the program normally"
-activate main
-wait_until 10 "the keyboard on the game" has_keyboard main
+step "Escape, in a new game, ends the program normally"
+box_shown || { activate main && wait_until 10 "the keyboard on the game" has_keyboard main; }
+new_game
 press Escape
 wait_game_end 10
 [ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS"

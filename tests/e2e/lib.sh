@@ -23,7 +23,7 @@ readonly FIELD_WIDTH=205      # the playfield: 3075 x 6000 twips
 readonly FIELD_HEIGHT=400
 readonly START_LABEL_CENTRE="292 12"  # the Start label: 3720, 0, 1335 x 375 twips
 
-TEST_NAME=$(basename "$0" .sh)
+TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
 WORK_PREFIX=stakari-e2e
 # shellcheck source=../xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../xsession.sh"
@@ -49,9 +49,8 @@ xsession_on_exit() {
     [ -s "$WORK/game.log" ] && cp "$WORK/game.log" "$PWD/$TEST_NAME.failure.log" 2>/dev/null &&
         echo "the game's output: $PWD/$TEST_NAME.failure.log" >&2
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
-    [ -s "$WORK/weston.log" ] && { echo "weston's output (its end):" >&2; tail -n 10 "$WORK/weston.log" >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "what Orca said (its end):" >&2; spoken 1 | tail -n 20 >&2; }
-    [ -s "$WORK/kwin.log" ] && { echo "KWin's output (its end):" >&2; tail -n 10 "$WORK/kwin.log" >&2; }
+    [ -s "$WORK/$DESKTOP.log" ] && { echo "$DESKTOP's output (its end):" >&2; tail -n 10 "$WORK/$DESKTOP.log" >&2; }
 }
 
 require_tools() {
@@ -151,7 +150,10 @@ start_game() {
         # only a full unwind finds their allocations' suppression (lsan.supp).
         [ -z "${ASAN_OPTIONS:-}" ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
         launch_game "$GAME" "$WORK"
-        wait_until 20 "the main window to be drawn" wl_window_drawn
+        # Found twice at the same place: a compositor may map a window with an
+        # animation (mutter zooms it in).
+        PLACE_SEEN=
+        wait_until 20 "the main window to be drawn in its place" wl_window_settled
         return
     fi
     launch_game "$GAME" "$WORK"
@@ -541,11 +543,10 @@ wl_main_surface() {
 }
 
 wl_box_count() { echo $(($(log_count 'set_parent(xdg_toplevel') - $(log_count 'xdg_toplevel@[0-9]*\.destroy()'))); }
-# The keyboard entered a surface after the newest box was made: the box's.
+# A box is open and the keyboard's last event entered a window other than
+# the main one: the box's.
 wl_box_has_keyboard() {
-    local made
-    made=$(grep -n 'set_parent(xdg_toplevel' "$LOG" | tail -n 1 | cut -d: -f1)
-    [ -n "$made" ] && tail -n +"$made" "$LOG" | grep -q 'wl_keyboard@[0-9]*\.enter('
+    [ "$(wl_box_count)" -gt 0 ] && [[ $(wl_keyboard_last) == enter* ]] && ! wl_keyboard_on_main
 }
 # The keyboard's last event: "enter wl_surface@N" or "leave wl_surface@N".
 wl_keyboard_last() {
@@ -610,6 +611,28 @@ wl_frames_in_refused_state() {
         END { print frames + 0 }'
 }
 
+# Qt's own title bar on Wayland (weston, mutter): its middle (TITLE_X,
+# TITLE_Y) and its maximise button (MAXIMISE_X), the second from the right,
+# from the playfield's place and the size the window asked for.
+readonly QT_TITLE_BAR=30 QT_BORDER=3
+qt_title_bar() {
+    local width height
+    read -r width height <<<"$(grep -oE 'set_min_size\([0-9]+, [0-9]+\)' "$LOG" | head -n 1 | tr -dc '0-9 ')"
+    TITLE_Y=$((FIELD_Y - (height - CLIENT_HEIGHT) - QT_TITLE_BAR / 2))
+    TITLE_X=$((FIELD_X + width / 3))
+    MAXIMISE_X=$((FIELD_X - QT_BORDER + width + 2 * QT_BORDER - 40))
+}
+# qt_maximise_button: a click on it; returns once the game has asked to
+# leave the state the title bar asked for.
+qt_maximise_button() {
+    local from
+    from=$(wl_log_lines)
+    qt_title_bar
+    click "$MAXIMISE_X" "$TITLE_Y"
+    wait_until 10 "the maximise request" in_log_since "$from" 'xdg_toplevel@[0-9]*\.set_maximized()'
+    wait_until 10 "the game to leave the state" in_log_since "$from" 'xdg_toplevel@[0-9]*\.unset_maximized()'
+}
+
 # The evdev key codes of the keys the Wayland tests type, by xdotool's names.
 evdev_code() {
     case $1 in
@@ -663,9 +686,12 @@ wl_find_playfield() {
     CLIENT_X=$FIELD_X CLIENT_Y=$FIELD_Y
 }
 
-wl_window_drawn() {
+wl_window_settled() {
     game_running || fail "the game ended during start-up"
-    wl_find_playfield
+    wl_find_playfield || return 1
+    [ "$PLACE_SEEN" = "$FIELD_X $FIELD_Y" ] && return 0
+    PLACE_SEEN="$FIELD_X $FIELD_Y"
+    return 1
 }
 
 # The desktop: its driver, tests/e2e/desktops/$DESKTOP.sh (see HACKING.md,

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are for tests/e2e/lib.sh and the scenarios
 # KWin (Plasma's compositor) on its virtual back end, 1024x768, with the
 # decorations that Plasma installs (Breeze, when kwin-style-breeze is there),
 # on a D-Bus session of its own: the windows read and driven through KWin

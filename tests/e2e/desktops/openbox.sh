@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are for tests/e2e/lib.sh and the scenarios
 # openbox on Xvfb, as an X11 desktop has a window manager: it frames and
 # places the windows and decides the focus. The driver's verbs (see
 # HACKING.md, "Adding a desktop") through xdotool, xprop and DESKTOP_HELPER,

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are for tests/e2e/lib.sh and the scenarios
 # sway (wlroots) on its headless back end, one output of 1024x768, no
 # Xwayland: the windows read and driven through swaymsg, the screen through
 # grim, keys typed by DESKTOP_HELPER (tests/e2e/wayland_input.cpp), a client

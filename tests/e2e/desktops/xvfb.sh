@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are for tests/e2e/lib.sh and the scenarios
 # The bare X server, no window manager: the game's windows found with
 # xdotool, keys and clicks typed through XTEST, the screen read with import.
 # Sourced by tests/e2e/lib.sh; its verbs are lib.sh's X11 ones.
