@@ -611,28 +611,6 @@ wl_frames_in_refused_state() {
         END { print frames + 0 }'
 }
 
-# Qt's own title bar on Wayland (weston, mutter): its middle (TITLE_X,
-# TITLE_Y) and its maximise button (MAXIMISE_X), the second from the right,
-# from the playfield's place and the size the window asked for.
-readonly QT_TITLE_BAR=30 QT_BORDER=3
-qt_title_bar() {
-    local width height
-    read -r width height <<<"$(grep -oE 'set_min_size\([0-9]+, [0-9]+\)' "$LOG" | head -n 1 | tr -dc '0-9 ')"
-    TITLE_Y=$((FIELD_Y - (height - CLIENT_HEIGHT) - QT_TITLE_BAR / 2))
-    TITLE_X=$((FIELD_X + width / 3))
-    MAXIMISE_X=$((FIELD_X - QT_BORDER + width + 2 * QT_BORDER - 40))
-}
-# qt_maximise_button: a click on it; returns once the game has asked to
-# leave the state the title bar asked for.
-qt_maximise_button() {
-    local from
-    from=$(wl_log_lines)
-    qt_title_bar
-    click "$MAXIMISE_X" "$TITLE_Y"
-    wait_until 10 "the maximise request" in_log_since "$from" 'xdg_toplevel@[0-9]*\.set_maximized()'
-    wait_until 10 "the game to leave the state" in_log_since "$from" 'xdg_toplevel@[0-9]*\.unset_maximized()'
-}
-
 # The evdev key codes of the keys the Wayland tests type, by xdotool's names.
 evdev_code() {
     case $1 in

@@ -39,28 +39,8 @@ mutter_ready() {
 # where it covers no window of the game's.
 click() { xdotool mousemove --sync "$1" "$2" click 1 sleep 0.1 mousemove 1023 767; }
 
-# Each other window is a new one, which takes the keyboard.
-open_other() { :; }
-activate() {
-    case $1 in
-    main) qt_title_bar && click "$TITLE_X" "$TITLE_Y" ;;
-    box) ;;  # a box takes the keyboard itself
-    other)
-        env -u WAYLAND_DEBUG "${PRIVATE_ENV[@]}" weston-flower >>"$WORK/other.log" 2>&1 &
-        OTHER_PIDS+=($!)
-        ;;
-    esac
-}
-has_keyboard() {
-    case $1 in
-    main) wl_keyboard_on_main ;;
-    box) wl_box_has_keyboard ;;
-    other) wl_keyboard_away ;;
-    esac
-}
-box_count() { wl_box_count; }
+# shellcheck source=qt_title_bar.sh
+source "$(dirname "${BASH_SOURCE[0]}")/qt_title_bar.sh"
 box_rects() { :; }  # no shadows; mutter puts a box beside its window
 minimise() { press super+h; }
 restore() { press alt+Tab; }
-main_place() { wl_find_playfield && echo "$FIELD_X $FIELD_Y"; }
-request() { qt_maximise_button; }
