@@ -87,6 +87,7 @@ held_since_away() {
 piece_near() {
     local limit column
     limit=$(awk -v s="$1" 'BEGIN { printf "%d", s / 0.5 * 33.4 + 34 }')
+    integers "the fall allowed and the piece's row before" "$limit" "$MARK_TOP"
     mask_boxes
     read_field
     MASK=

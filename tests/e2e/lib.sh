@@ -69,6 +69,16 @@ require_tools() {
     fi
 }
 
+# integers WHAT VALUE...: each VALUE is a whole number, else the test fails
+# (read from a log or a tool, a value that is none would make the arithmetic
+# that uses it an error that bash reports and goes past, and the check on it
+# would never run).
+integers() {
+    local what=$1 value
+    shift
+    for value in "$@"; do [[ $value =~ ^-?[0-9]+$ ]] || fail "$what: '$value' is not a number"; done
+}
+
 # skip REASON: the test cannot run here; ctest reports it skipped (the
 # SKIP_RETURN_CODE of tests/e2e/CMakeLists.txt).
 readonly SKIP_STATUS=77
@@ -183,6 +193,7 @@ game_ended() { ! game_running; }
 # meets the dark starfield, and must agree with the client area's height.
 locate_playfield() {
     read -r WIN_X WIN_Y WIN_WIDTH WIN_HEIGHT <<<"$(client_geometry "$MAIN_WID")"
+    integers "the main window's geometry" "$WIN_X" "$WIN_Y" "$WIN_WIDTH" "$WIN_HEIGHT"
     local expected=$((WIN_HEIGHT - CLIENT_HEIGHT))
     { [ "$expected" -ge 10 ] && [ "$expected" -le 60 ]; } ||
         fail "window ${WIN_WIDTH}x$WIN_HEIGHT: no room for a menu bar above the ${CLIENT_HEIGHT}px client area"

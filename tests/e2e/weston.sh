@@ -32,6 +32,7 @@ step "it keeps its fixed size: the designed width, a menu bar and the client are
 # The menu bar's height is the fonts', so it is taken from the size the
 # window asks for, and checked below where the Game menu drops from it.
 read -r min_width min_height <<<"$(reported set_min_size)"
+integers "the size the window asks for" "$min_width" "$min_height"
 [ "$(reported set_max_size)" = "$min_width $min_height" ] ||
     fail "the size limits differ: set_min_size($min_width, $min_height), set_max_size($(reported set_max_size))"
 [ "$min_width" = "$WINDOW_WIDTH" ] || fail "the window is $min_width px wide, not $WINDOW_WIDTH"
@@ -58,8 +59,7 @@ wait_until 10 "the Game menu" more_in_log 'get_popup(' "$popups"
 # side border below) as far as the size asked for leaves for the menu bar.
 read -r _ _ frame_width frame_height <<<"$(reported set_window_geometry)"
 read -r _ anchor_y _ <<<"$(reported set_anchor_rect)"
-[[ $frame_width$frame_height$anchor_y =~ ^[0-9]+$ ]] ||
-    fail "no window geometry and menu anchor in the protocol log: '$frame_width' '$frame_height' '$anchor_y'"
+integers "the window's geometry and the menu's anchor" "$frame_width" "$frame_height" "$anchor_y"
 border=$(((frame_width - min_width) / 2))
 title_bar=$((frame_height - min_height - border))
 [ "$((anchor_y - title_bar))" -eq "$menu_bar" ] ||
