@@ -61,7 +61,7 @@ now() { echo "${EPOCHREALTIME/,/.}"; }
 
 # go_away WHERE: the player goes to another window (other) or minimises the
 # game's (minimise); the piece's place and the moments before and after are
-# noted for held_since.
+# noted for held_since_away and piece_near.
 go_away() {
     MARK=$(mark)
     MARK_TIME=$(now)
@@ -76,26 +76,29 @@ go_away() {
 # where it was, but for the fall from the note to the keyboard's leaving.
 held_since_away() {
     if [ -n "${DESKTOP_WAYLAND:-}" ]; then wl_held_since "$MARK"
-    else piece_near "$(awk -v a="$MARK_TIME" -v b="$LEFT_TIME" 'BEGIN { print b - a }')"
+    else piece_near
     fi
 }
-# piece_near SECONDS: the well, where no box nor its shadow covers it, shows
-# the piece in column 3 where it was at the note (MARK_TOP), or as far below
-# as the game falls in SECONDS (a cell, 33 px, in 0.5 s, and a cell for the
-# step under way), and nothing else: a game played on would have moved it
-# further or landed it.
+# piece_near [SHOWN-AGAIN]: the well, where no box nor its shadow covers it,
+# shows the piece in column 3 where it was at the note (MARK_TOP), or as far
+# below as the game falls while its window is shown (a cell, 33 px, in 0.5 s,
+# and a cell for the step under way): from the note to the keyboard's
+# leaving, and from the moment SHOWN-AGAIN (a time from now) to this read.
+# Nothing else is in the well: a game played on would have moved the piece
+# further or landed it (a box over the well covers at most its middle).
 piece_near() {
     local limit column
-    limit=$(awk -v s="$1" 'BEGIN { printf "%d", s / 0.5 * 33.4 + 34 }')
-    integers "the fall allowed and the piece's row before" "$limit" "$MARK_TOP"
     mask_boxes
     read_field
     MASK=
-    [ "${ROWS[3]}" -gt 0 ] || fail "the piece in column 3 is hidden: nothing to compare"
+    limit=$(awk -v a="$MARK_TIME" -v b="$LEFT_TIME" -v c="${1:-0}" -v d="$(now)" \
+        'BEGIN { printf "%d", (b - a + (c ? d - c : 0)) / 0.5 * 33.4 + 34 }')
+    integers "the fall allowed and the piece's row before" "$limit" "$MARK_TOP"
     for column in 1 2 4 5 6; do
         [ "${ROWS[column]}" -eq 0 ] || fail "column $column holds blocks: the game played on while away"
     done
-    { [ "${TOP[3]}" -ge "$MARK_TOP" ] && [ "${LAST[3]}" -lt $((MARK_TOP + 100 + limit)) ]; } ||
+    # A piece the box hides shows nothing; the one a played game landed shows below it.
+    [ "${ROWS[3]}" -eq 0 ] || { [ "${TOP[3]}" -ge "$MARK_TOP" ] && [ "${LAST[3]}" -lt $((MARK_TOP + 100 + limit)) ]; } ||
         fail "column 3 shows blocks from row ${TOP[3]} to ${LAST[3]}; the piece was at row $MARK_TOP and could fall $limit px while shown"
 }
 
@@ -148,8 +151,10 @@ if can minimise; then
     restoring=$(now)
     restore
     wait_until 10 "the pause box" box_shown
-    # A played minimise of six seconds would have landed the piece.
-    piece_near "$(awk -v a="$MARK_TIME" -v b="$LEFT_TIME" -v c="$restoring" -v d="$(now)" 'BEGIN { print b - a + d - c }')"
+    # A played minimise of six seconds would have landed the piece. (A
+    # compositor's picture may lag the game's frames by seconds: on Wayland
+    # the frames alone judge.)
+    [ -n "${DESKTOP_WAYLAND:-}" ] || piece_near "$restoring"
     answer_pause_box
     wait_until 10 "the keyboard on the game" has_keyboard main
     field_moving || fail "the game did not go on after the window was restored"

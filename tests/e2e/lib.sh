@@ -371,12 +371,15 @@ readonly AWK_BLOCK='
 # The rectangles of the screen that something covers, "X Y W H" each, a line
 # each (the open boxes with their shadows): read_field leaves them out.
 MASK=
-# A box's shadow reaches this far round its frame (Breeze's, the largest).
-readonly SHADOW=64
-# mask_boxes: MASK becomes the open boxes' frames (box_rects, the desktop's),
-# each widened by its shadow.
+# A box's shadow reaches this far beside and below its frame (Breeze's,
+# the largest, falls from about 150 of 255 at the frame's edge to nothing
+# 45 px aside and 55 px below); above it, it darkens by less than 10, which
+# the palette's tolerance takes.
+readonly SHADOW=64 SHADOW_ABOVE=8
+# mask_boxes: MASK becomes the open boxes' frames (box_rects, the
+# desktop's), each widened by its shadow.
 mask_boxes() {
-    MASK=$(box_rects | awk -v s="$SHADOW" '{ print $1 - s, $2 - s, $3 + 2 * s, $4 + 2 * s }')
+    MASK=$(box_rects | awk -v s="$SHADOW" -v a="$SHADOW_ABOVE" '{ print $1 - s, $2 - a, $3 + 2 * s, $4 + a + s }')
 }
 
 # read_field: a screenshot, then for each of the six columns of the well
@@ -499,7 +502,11 @@ field_still() {
 # field_moving: within ten seconds the playfield changes three times in a row,
 # a quarter of a second apart: a piece falls. A box's late painting or the
 # repaint of what it uncovered changes the picture once, never three times.
+# On Wayland: the game draws ten frames (a playing game draws twenty a
+# second, a held one none), whenever the compositor gets round to showing
+# them (a nested mutter on a loaded machine may take seconds).
 field_moving() {
+    [ -z "${DESKTOP_WAYLAND:-}" ] || { wl_drawing; return; }
     local deadline=$((SECONDS + 10)) changes=0
     field_picture "$WORK/field-a.png"
     while [ "$changes" -lt 3 ]; do
@@ -602,6 +609,16 @@ wl_held_since() {
     [ "$frames" != none ] || fail "the keyboard never left the game"
     [ "$frames" -le "$HELD_FRAMES" ] ||
         fail "the game drew $frames frames while it was away (a held one draws at most $HELD_FRAMES)"
+}
+
+wl_drawing() {
+    local from deadline=$((SECONDS + 10)) surface
+    from=$(wl_log_lines)
+    surface=$(wl_main_surface)
+    until [ "$(tail -n +"$((from + 1))" "$LOG" | grep -c -F -- "-> $surface.commit()")" -ge 10 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
 }
 
 # wl_frames_in_refused_state LINE: the frames the main window committed,
