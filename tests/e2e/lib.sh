@@ -639,6 +639,14 @@ wl_frames_in_refused_state() {
         END { print frames + 0 }'
 }
 
+# start_other: another program's window on a Wayland desktop, as a player
+# opens one (weston's flower); OTHER_PID is its process.
+start_other() {
+    env -u WAYLAND_DEBUG "${PRIVATE_ENV[@]}" weston-flower >>"$WORK/other.log" 2>&1 &
+    OTHER_PID=$!
+    OTHER_PIDS+=("$OTHER_PID")
+}
+
 # The evdev key codes of the keys the Wayland tests type, by xdotool's names.
 evdev_code() {
     case $1 in

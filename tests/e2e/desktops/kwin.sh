@@ -75,9 +75,7 @@ on() { kwin_run "workspace.clientList().forEach(function (c) { if ($(pick "$1"))
 frame_of() { echo "[c.frameGeometry.x, c.frameGeometry.y, c.frameGeometry.width, c.frameGeometry.height].join(' ')"; }
 
 open_other() {
-    env -u WAYLAND_DEBUG "${PRIVATE_ENV[@]}" weston-flower >"$WORK/other.log" 2>&1 &
-    OTHER_PID=$!
-    OTHER_PIDS+=("$OTHER_PID")
+    start_other
     wait_until 10 "the other window" other_listed
 }
 other_listed() { [ -n "$(on other 'out(1);')" ]; }

@@ -33,10 +33,7 @@ activate() {
     case $1 in
     main) qt_title_bar && click "$TITLE_X" "$TITLE_Y" ;;
     box) ;;
-    other)
-        env -u WAYLAND_DEBUG "${PRIVATE_ENV[@]}" weston-flower >>"$WORK/other.log" 2>&1 &
-        OTHER_PIDS+=($!)
-        ;;
+    other) start_other ;;
     esac
 }
 has_keyboard() {

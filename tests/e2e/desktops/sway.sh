@@ -55,9 +55,7 @@ window_id() {
     esac
 }
 open_other() {
-    env -u WAYLAND_DEBUG "${PRIVATE_ENV[@]}" weston-flower >"$WORK/other.log" 2>&1 &
-    OTHER_PID=$!
-    OTHER_PIDS+=("$OTHER_PID")
+    start_other
     wait_until 10 "the other window" other_listed
 }
 other_listed() { [ -n "$(window_id other)" ]; }
