@@ -40,8 +40,10 @@ back_on_game() {
     wait_until 10 "the keyboard on the game" has_keyboard main
     field_moving || fail "the game did not go on once its window was active"
 }
-# new_game: a new game with its first piece falling in column 3; a game
-# under way is stopped first (F2), its game-over box answered. A game that
+# new_game: a new game with its first piece falling in column 3 (on
+# Wayland: drawing, as a compositor's picture may lag the game by seconds,
+# through which the game would play on and fill its well); a game under way
+# is stopped first (F2), its game-over box answered. A game that
 # has ended on its own has its game-over box up already: F2 then reaches the
 # box, which is answered all the same.
 GAME_ON=
@@ -54,7 +56,9 @@ new_game() {
     fi
     press F2
     GAME_ON=1
-    wait_until 10 "the first piece in column 3" piece_alone_in 3
+    if [ -n "${DESKTOP_WAYLAND:-}" ]; then wl_drawing || fail "the new game draws nothing"
+    else wait_until 10 "the first piece in column 3" piece_alone_in 3
+    fi
 }
 # now: the seconds since the epoch, as a decimal.
 now() { echo "${EPOCHREALTIME/,/.}"; }
@@ -65,8 +69,10 @@ now() { echo "${EPOCHREALTIME/,/.}"; }
 go_away() {
     MARK=$(mark)
     MARK_TIME=$(now)
-    read_field
-    MARK_TOP=${TOP[3]}
+    if [ -z "${DESKTOP_WAYLAND:-}" ]; then
+        read_field
+        MARK_TOP=${TOP[3]}
+    fi
     if [ "$1" = minimise ]; then minimise; else activate other; fi
     wait_until 10 "the keyboard to leave the game" keyboard_left
     LEFT_TIME=$(now)
