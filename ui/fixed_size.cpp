@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -43,6 +44,9 @@ void leaveOnWayland(QWindow& window, Qt::WindowStates states)
 // window's; KWin moves a window that took full screen to the corner and
 // keeps it there. So the window draws no frame until the compositor has
 // answered the request to leave the state, or for kAnswerWait at most.
+// Qt exposes the window again right after acknowledging a configuration,
+// before it tells of the new state: on Wayland that repaint is put off to
+// the event loop, by when the state is known.
 constexpr std::chrono::milliseconds kAnswerWait{500};
 
 // Watches the window's QWindow, which tells of a new state at once, also of
@@ -72,11 +76,27 @@ protected:
             handle->installEventFilter(this);
         } else if (watched == handle && event->type() == QEvent::WindowStateChange) {
             stateReported(*handle);
+        } else if (watched == handle && event->type() == QEvent::Expose) {
+            return putOffRepaint(*handle);
         }
         return false;
     }
 
 private:
+    // True when the expose of a window already shown is put off.
+    bool putOffRepaint(const QWindow& handle)
+    {
+        const bool wasExposed = std::exchange(exposed_, handle.isExposed());
+        if (!wasExposed || !exposed_ || QGuiApplication::platformName() != QLatin1String("wayland")) return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window_.updatesEnabled()) window_.update();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
     // Before the state changed signal of the same change.
     void stateReported(QWindow& handle)
     {
@@ -106,6 +126,7 @@ private:
 
     QWidget& window_;
     Qt::WindowStates granted_;  // granted by the compositor, not yet answered
+    bool exposed_ = false;
     QTimer answerWait_;
 };
 

@@ -585,8 +585,9 @@ wl_keyboard_back_since() {
     [[ $focus == *leave*enter ]]
 }
 
-# wl_frames_away LINE: the frames the main window committed while the
-# keyboard was away from it: from line LINE of the protocol log, or from the
+# wl_frames_away LINE: the frames the main window committed of itself (not
+# the one that answers a new configuration, as Qt redraws its title bar
+# inactive) while the keyboard was away from it: from line LINE of the protocol log, or from the
 # keyboard's leaving it after that line where it had the keyboard then, to
 # the keyboard's next coming back to it (or to now); "none" when the
 # keyboard has not left it since.
@@ -597,7 +598,8 @@ wl_frames_away() {
         keyboard("leave") { if (on && NR > from) left = 1; on = 0 }
         NR == from && !on { left = 1 }
         NR > from && left && on { exit }
-        NR > from && left && index($0, "-> " surface ".commit()") { frames++ }
+        /xdg_(toplevel|surface)@[0-9]+\.configure\(/ { answering = 1 }
+        index($0, "-> " surface ".commit()") { if (NR > from && left && !answering) frames++; answering = 0 }
         END { print left ? frames + 0 : "none" }' "$LOG"
 }
 # wl_held_since LINE: the desktop took the game away after line LINE, and
