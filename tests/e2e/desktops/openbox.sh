@@ -70,6 +70,9 @@ request() {
     [ -z "$allowed" ] || wait_until 10 "the $1 request to be granted and left" state_came_and_went "$state"
     stop_session_process "$spy"
 }
+# xprop reads the property at each change it hears of: a state the game
+# left at once may be read gone at both changes, so it is the number of
+# changes (one line each, after the first line) that tells.
 state_came_and_went() {
-    awk -v s="$1" 'index($0, s) { came = 1; next } came { went = 1 } END { exit !went }' "$WORK/states.log"
+    awk -v s="$1" 'END { exit !(NR >= 3 && !index($0, s)) }' "$WORK/states.log"
 }
