@@ -37,22 +37,27 @@ SAID=
 # that matches PATTERN whole (an extended regular expression, any letter
 # case) after what was looked at; SAID is set to it.
 listen() { HEARD=$(spoken_count); }
-# A wait that runs out is told apart: Orca logs every event it gets, so a
-# debug log that has stood still for seconds while the game went on is Orca
-# itself stalled (seen after "Interrupting presentation"), not the game.
-wait_spoken() {
-    local deadline=$((SECONDS + $1)) quiet
-    until said_next "$3"; do
+# orca_wait SECONDS WHAT COMMAND...: waits as wait_until does; a wait that
+# runs out is told apart: Orca logs every event it gets, so a debug log that
+# has stood still for seconds while the game went on is Orca itself stalled
+# (seen after "Interrupting presentation"), not the game.
+orca_wait() {
+    local seconds=$1 what=$2 deadline quiet
+    shift 2
+    deadline=$((SECONDS + seconds))
+    until "$@"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             quiet=$(($(date +%s) - $(stat -c %Y "$ORCA_LOG")))
             [ "$quiet" -lt "$ORCA_STALL" ] ||
-                fail "Orca itself stalled: its debug log has stood still for ${quiet}s, ending with '$(tail -n 1 "$ORCA_LOG")'; waiting for it to say $2"
-            fail "timed out after $1s waiting for Orca to say $2"
+                fail "Orca itself stalled: its debug log has stood still for ${quiet}s, ending with '$(tail -n 1 "$ORCA_LOG")'; waiting for $what"
+            fail "timed out after ${seconds}s waiting for $what"
         fi
         sleep 0.05
     done
 }
 readonly ORCA_STALL=5  # seconds
+wait_spoken() { orca_wait "$1" "Orca to say $2" said_next "$3"; }
+spoken_more_than() { [ "$(spoken_count)" -gt "$1" ]; }
 said_next() {
     local found
     # Any letter case of Cyrillic too, whatever the test run's locale.
@@ -256,7 +261,7 @@ for _ in $(seq 30); do
     [ "$(well_rows_read)" -lt 12 ] || break
     said=$(spoken_count)
     press KP_Page_Up
-    wait_until 10 "the next line" test "$(spoken_count)" -gt "$said"
+    orca_wait 10 "Orca to read the next line" spoken_more_than "$said"
 done
 spoken $((HEARD + 1)) >"$WORK/review"
 grep -qiF "Next piece: $next" "$WORK/review" || fail "the review has no 'Next piece: $next': $(cat "$WORK/review")"
