@@ -31,7 +31,9 @@ desktop_start() {
 mutter_ready() {
     # Not a window xdotool's search finds: it has no WM_CLASS.
     MUTTER_WINDOW=$(xwininfo -root -children 2>/dev/null | awk '$2 == "\"mutter\":" { print $1; exit }')
-    [ -S "$RUNTIME_DIR/wayland-stakari" ] && [ -n "$MUTTER_WINDOW" ]
+    # Mapped, or it cannot take the X focus.
+    [ -S "$RUNTIME_DIR/wayland-stakari" ] && [ -n "$MUTTER_WINDOW" ] &&
+        xwininfo -id "$MUTTER_WINDOW" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 # The nested output lies at the X screen's top left corner: the same points.
