@@ -186,7 +186,8 @@ if can fullscreen || can maximise; then
 fi
 
 step "Escape, in a new game, ends the program normally"
-box_shown || { activate main && wait_until 10 "the keyboard on the game" has_keyboard main; }
+# The player goes back to the game's window only when it has not the keyboard.
+box_shown || has_keyboard main || { activate main && wait_until 10 "the keyboard on the game" has_keyboard main; }
 new_game
 press Escape
 wait_game_end 10
