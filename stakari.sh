@@ -20,7 +20,7 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                clang-format clang-tidy shellcheck
                openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi orca speech-dispatcher
                pulseaudio pulseaudio-utils fontconfig adwaita-qt6 qt6-gtk-platformtheme
-               sway grim libxkbcommon-dev kwin-wayland python3-gi
+               sway grim libxkbcommon-dev kwin-wayland kwin-style-breeze mutter python3-gi
                gsettings-desktop-schemas espeak-ng)
 # The end-to-end tests run again with this font set's sans-serif as the
 # default. It is fetched into a build folder and used through a private
@@ -102,10 +102,14 @@ build() {  # build DIR [cmake options...]
     cmake --build "$dir" --parallel "$jobs"
 }
 
+# A test that could not run here (ctest's skip status) fails the run too:
+# the test run is set up so that every test can.
 run_tests() {  # run_tests DIR [ctest options...]
     local dir=$1; shift
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --no-tests=error \
-        --parallel "$jobs" --timeout 600 "$@"
+        --parallel "$jobs" --timeout 600 "$@" | tee "$dir/ctest-run.log"
+    ! grep -E '^[[:space:]]*[0-9]+ - .* \((Skipped|Not Run)\)$' "$dir/ctest-run.log" ||
+        { echo "stakari.sh: the tests above were skipped" >&2; return 1; }
 }
 
 # The suite under the sanitizers, and the fuzz run, each in a build of its own.

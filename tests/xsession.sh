@@ -1,10 +1,12 @@
 # shellcheck shell=bash
-# The X session the end-to-end tests and the measurement scripts run the
-# real game in, sourced by tests/e2e/lib.sh and bench/lib.sh: a private
+# The private session the end-to-end tests and the measurement scripts run
+# the real game in, sourced by tests/e2e/lib.sh and bench/lib.sh: a private
 # temporary folder with home, settings and runtime folders, a private X
-# server (bare, or with a window manager), or a headless Wayland compositor
-# instead, the game started in the background with the environment a new
-# user would have, and everything torn down on exit.
+# server (bare, or with a window manager) or weston (the drivers of
+# tests/e2e/desktops/ start the other desktops), a sound server, the
+# accessibility bus and a screen reader where a test asks for them, the
+# game started in the background with the environment a new user would
+# have, and everything torn down on exit.
 #
 # The sourcing lib sets WORK_PREFIX (a name for the temporary folder) and
 # may set WAIT_POLL (seconds between polls of wait_until) first, and defines
@@ -27,8 +29,7 @@ RUNTIME_DIR=$(mktemp -d "/tmp/${WORK_PREFIX:-stakari}-runtime.XXXXXX")
 XVFB_PID=
 WM_PID=
 WESTON_PID=
-SWAY_PID=
-KWIN_PID=
+DESKTOP_PIDS=()  # a desktop's own programs, in the order they were started
 INPUT_PID=
 INPUT_FIFO=  # where the Wayland sessions' keys and clicks are written
 SOUND_PIDS=()
@@ -93,55 +94,10 @@ start_weston() {
     PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-stakari DISPLAY=)
 }
 
-# start_sway INPUT-CLIENT: sway on wlroots' headless back end, one output of
-# 1024x768, no Xwayland; swaymsg reaches it through SWAYSOCK. INPUT-CLIENT
-# (tests/e2e/wayland_input.cpp) stays connected as the seat's keyboard, fed
-# through the FIFO INPUT_FIFO. sway refuses to run as root.
-start_sway() {
-    printf 'output HEADLESS-1 resolution 1024x768 position 0 0\nxwayland disable\n' >"$WORK/sway.config"
-    env "${PRIVATE_ENV[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
-        WLR_RENDERER=pixman sway --config "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
-    SWAY_PID=$!
-    wait_until 10 "sway" sway_ready
-    export SWAYSOCK
-    PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland "WAYLAND_DISPLAY=$SWAY_DISPLAY" DISPLAY= "SWAYSOCK=$SWAYSOCK")
-    start_input_client "$1"
-}
-sway_ready() {
-    SWAYSOCK=$(find "$RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
-    SWAY_DISPLAY=$(find "$RUNTIME_DIR" -maxdepth 1 -name 'wayland-[0-9]*' ! -name '*.lock' -printf '%f\n' -quit)
-    [ -S "$SWAYSOCK" ] && [ -n "$SWAY_DISPLAY" ] && SWAYSOCK=$SWAYSOCK swaymsg -t get_version >/dev/null 2>&1
-}
-
-# start_kwin INPUT-CLIENT: KWin's virtual back end, 1024x768, on a D-Bus
-# session of its own (its scripts and screenshots are reached there), its
-# fake input and screenshots open to the tests' clients. Its binary carries a
-# file capability that a container may refuse to run: a copy without it is
-# run, under the same name, which KWin's own Qt plugin asks for. INPUT-CLIENT
-# types on it as on sway.
-start_kwin() {
-    mkdir -p "$WORK/kwin"
-    cp /usr/bin/kwin_wayland "$WORK/kwin/kwin_wayland"
-    dbus-daemon --session --address="unix:path=$RUNTIME_DIR/bus" --nofork --nopidfile >"$WORK/dbus.log" 2>&1 &
-    OTHER_PIDS+=($!)
-    wait_until 10 "the D-Bus session" test -S "$RUNTIME_DIR/bus"
-    PRIVATE_ENV+=("DBUS_SESSION_BUS_ADDRESS=unix:path=$RUNTIME_DIR/bus")
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$RUNTIME_DIR/bus
-    env "${PRIVATE_ENV[@]}" DISPLAY= KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES=kwin_scripting.debug=true \
-        "$WORK/kwin/kwin_wayland" --virtual --width 1024 --height 768 --socket wayland-stakari \
-        >"$WORK/kwin.log" 2>&1 &
-    KWIN_PID=$!
-    wait_until 20 "KWin" kwin_ready
-    PRIVATE_ENV+=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-stakari DISPLAY=)
-    start_input_client "$1"
-}
-kwin_ready() {
-    [ -S "$RUNTIME_DIR/wayland-stakari" ] &&
-        dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
-}
-
-start_input_client() {  # start_input_client CLIENT
+# start_input_client CLIENT: a Wayland client (tests/e2e/wayland_input.cpp)
+# that stays connected as the seat's keyboard (and mouse, where the
+# compositor lets it), typing what is written to the FIFO INPUT_FIFO.
+start_input_client() {
     INPUT_FIFO=$WORK/wayland-input
     [ -p "$INPUT_FIFO" ] || mkfifo "$INPUT_FIFO"
     env "${PRIVATE_ENV[@]}" "$1" "$INPUT_FIFO" >"$WORK/input.log" 2>&1 &
@@ -270,8 +226,7 @@ xsession_exit() {
     for pid in "${SOUND_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$INPUT_PID"
     stop_session_process "$WESTON_PID"
-    stop_session_process "$SWAY_PID"
-    stop_session_process "$KWIN_PID"
+    for ((i = ${#DESKTOP_PIDS[@]} - 1; i >= 0; i--)); do stop_session_process "${DESKTOP_PIDS[i]}"; done
     stop_xvfb
     rm -rf "$WORK" "$RUNTIME_DIR"
     exit "$status"

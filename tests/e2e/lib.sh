@@ -9,13 +9,12 @@
 # from screenshots. Everything is torn down on exit, also when a check fails.
 #
 # The sourcing script sets GAME (the game binary) first; CLOSE_WINDOW (the
-# helper that sends WM_DELETE_WINDOW) where it closes windows; SESSION where
-# the game is to run on another desktop than bare Xvfb: "openbox" (Xvfb with
-# a window manager), "wayland" (a headless weston, with WESTON_INPUT_MODULE
-# the module that gives it a keyboard and a mouse), "sway" or "kwin"
-# (headless, with WAYLAND_INPUT the client that types on them). On Wayland there are no X
-# windows to look at: the game's own protocol log and the compositor's
-# screenshots show what it does, and keys and clicks go in through weston.
+# helper that sends WM_DELETE_WINDOW) where it closes windows; DESKTOP where
+# the game is to run on another desktop than bare Xvfb: the name of a driver
+# in tests/e2e/desktops/ (openbox, weston, sway, kwin), with DESKTOP_HELPER
+# the program it drives the desktop with where it needs one. On Wayland there
+# are no X windows to look at: the game's own protocol log and the
+# compositor's screenshots show what it does.
 
 set -euo pipefail
 
@@ -24,7 +23,7 @@ readonly FIELD_WIDTH=205      # the playfield: 3075 x 6000 twips
 readonly FIELD_HEIGHT=400
 readonly START_LABEL_CENTRE="292 12"  # the Start label: 3720, 0, 1335 x 375 twips
 
-TEST_NAME=$(basename "$0" .sh)
+TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
 WORK_PREFIX=stakari-e2e
 # shellcheck source=../xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../xsession.sh"
@@ -47,23 +46,18 @@ xsession_on_exit() {
     [ "$1" -ne 0 ] || return 0
     [ -f "$SHOT" ] && cp "$SHOT" "$PWD/$TEST_NAME.failure.png" 2>/dev/null &&
         echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
+    [ -s "$WORK/game.log" ] && cp "$WORK/game.log" "$PWD/$TEST_NAME.failure.log" 2>/dev/null &&
+        echo "the game's output: $PWD/$TEST_NAME.failure.log" >&2
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
-    [ -s "$WORK/weston.log" ] && { echo "weston's output (its end):" >&2; tail -n 10 "$WORK/weston.log" >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "what Orca said (its end):" >&2; spoken 1 | tail -n 20 >&2; }
-    [ -s "$WORK/kwin.log" ] && { echo "KWin's output (its end):" >&2; tail -n 10 "$WORK/kwin.log" >&2; }
+    [ -s "${ORCA_LOG:-}" ] && { echo "Orca's debug log (its end):" >&2; tail -n 15 "$ORCA_LOG" >&2; }
+    [ -s "$WORK/speechd.log" ] && { echo "speech-dispatcher's output (its end):" >&2; tail -n 10 "$WORK/speechd.log" >&2; }
+    [ -s "$WORK/$DESKTOP.log" ] && { echo "$DESKTOP's output (its end):" >&2; tail -n 10 "$WORK/$DESKTOP.log" >&2; }
 }
 
 require_tools() {
     local tool package tools=(convert:imagemagick compare:imagemagick identify:imagemagick od:coreutils
-        pulseaudio:pulseaudio pactl:pulseaudio-utils)
-    case ${SESSION:-bare} in
-    wayland) tools+=(weston:weston weston-screenshooter:weston) ;;
-    sway) tools+=(sway:sway swaymsg:sway grim:grim weston-flower:weston python3:python3) ;;
-    kwin) tools+=(kwin_wayland:kwin-wayland dbus-daemon:dbus dbus-send:dbus weston-flower:weston) ;;
-    openbox) tools+=(openbox:openbox) ;;&
-    *) tools+=(Xvfb:xvfb xdotool:xdotool import:imagemagick xprop:x11-utils xwininfo:x11-utils
-        xkbcomp:x11-xkb-utils) ;;
-    esac
+        pulseaudio:pulseaudio pactl:pulseaudio-utils "${DESKTOP_TOOLS[@]}")
     for tool in "${tools[@]}"; do
         package=${tool#*:}
         tool=${tool%%:*}
@@ -71,14 +65,28 @@ require_tools() {
     done
     [ -x "${GAME:-}" ] || fail "the game binary '${GAME:-}' is missing"
     GAME=$(realpath "$GAME")
-    if [ "${SESSION:-bare}" = sway ] || [ "${SESSION:-bare}" = kwin ]; then
-        [ -x "${WAYLAND_INPUT:-}" ] || fail "the Wayland input client '${WAYLAND_INPUT:-}' is missing"
-        WAYLAND_INPUT=$(realpath "$WAYLAND_INPUT")
+    if [ -n "${DESKTOP_NEEDS_HELPER:-}" ]; then
+        [ -e "${DESKTOP_HELPER:-}" ] || fail "the desktop's helper '${DESKTOP_HELPER:-}' is missing"
+        DESKTOP_HELPER=$(realpath "$DESKTOP_HELPER")
     fi
-    if [ "${SESSION:-bare}" = wayland ]; then
-        [ -f "${WESTON_INPUT_MODULE:-}" ] || fail "the weston input module '${WESTON_INPUT_MODULE:-}' is missing"
-        WESTON_INPUT_MODULE=$(realpath "$WESTON_INPUT_MODULE")
-    fi
+}
+
+# integers WHAT VALUE...: each VALUE is a whole number, else the test fails
+# (read from a log or a tool, a value that is none would make the arithmetic
+# that uses it an error that bash reports and goes past, and the check on it
+# would never run).
+integers() {
+    local what=$1 value
+    shift
+    for value in "$@"; do [[ $value =~ ^-?[0-9]+$ ]] || fail "$what: '$value' is not a number"; done
+}
+
+# skip REASON: the test cannot run here; ctest reports it skipped (the
+# SKIP_RETURN_CODE of tests/e2e/CMakeLists.txt).
+readonly SKIP_STATUS=77
+skip() {
+    echo "SKIP ($TEST_NAME): $*" >&2
+    exit "$SKIP_STATUS"
 }
 
 # stays_false SECONDS COMMAND...: COMMAND fails all through SECONDS (a
@@ -148,13 +156,16 @@ bind_letters() {
 # anywhere (a settings file after Escape) is found there too.
 start_game() {
     GAME_STATUS=
-    if [ "${SESSION:-bare}" = wayland ] || [ "${SESSION:-bare}" = sway ] || [ "${SESSION:-bare}" = kwin ]; then
+    if [ -n "${DESKTOP_WAYLAND:-}" ]; then
         PRIVATE_ENV+=("$WAYLAND_LOG_ENV")
         # In a sanitizer run: Qt's Wayland plugins are unloaded at the end, and
         # only a full unwind finds their allocations' suppression (lsan.supp).
         [ -z "${ASAN_OPTIONS:-}" ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
         launch_game "$GAME" "$WORK"
-        wait_until 20 "the main window to be drawn" wl_window_drawn
+        # Found twice at the same place: a compositor may map a window with an
+        # animation (mutter zooms it in).
+        PLACE_SEEN=
+        wait_until 20 "the main window to be drawn in its place" wl_window_settled
         return
     fi
     launch_game "$GAME" "$WORK"
@@ -184,6 +195,7 @@ game_ended() { ! game_running; }
 # meets the dark starfield, and must agree with the client area's height.
 locate_playfield() {
     read -r WIN_X WIN_Y WIN_WIDTH WIN_HEIGHT <<<"$(client_geometry "$MAIN_WID")"
+    integers "the main window's geometry" "$WIN_X" "$WIN_Y" "$WIN_WIDTH" "$WIN_HEIGHT"
     local expected=$((WIN_HEIGHT - CLIENT_HEIGHT))
     { [ "$expected" -ge 10 ] && [ "$expected" -le 60 ]; } ||
         fail "window ${WIN_WIDTH}x$WIN_HEIGHT: no room for a menu bar above the ${CLIENT_HEIGHT}px client area"
@@ -346,35 +358,75 @@ crop_client() {
 # same_picture A B: the two pictures match pixel for pixel.
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 
+# The palette's colours as a block shows them: each channel near 0 or 255,
+# not black. A desktop's shadow or blending darkens a block by some 20 of
+# 255 (Breeze's shadow: yellow 254,254,0 down to 237,237,0); the starfield's
+# dark pixels stay far below. An awk function: palette_colour(r, g, b) prints the
+# palette colour as rrggbb, or "" for anything else.
+readonly AWK_BLOCK='
+    function near(v) { return v <= 60 ? 0 : v >= 195 ? 255 : -1 }
+    function palette_colour(r, g, b) {
+        r = near(r); g = near(g); b = near(b)
+        return r < 0 || g < 0 || b < 0 || r + g + b == 0 ? "" : sprintf("%02x%02x%02x", r, g, b)
+    }'
+
+# The rectangles of the screen that something covers, "X Y W H" each, a line
+# each (the open boxes with their shadows): read_field leaves them out.
+MASK=
+# A box's shadow reaches this far beside and below its frame (Breeze's,
+# the largest, falls from about 150 of 255 at the frame's edge to nothing
+# 45 px aside and 55 px below); above it, it darkens by less than 10, which
+# the palette's tolerance takes.
+readonly SHADOW=64 SHADOW_ABOVE=8
+# mask_boxes: MASK becomes the open boxes' frames (box_rects, the
+# desktop's), each widened by its shadow.
+mask_boxes() {
+    MASK=$(box_rects | awk -v s="$SHADOW" -v a="$SHADOW_ABOVE" '{ print $1 - s, $2 - a, $3 + 2 * s, $4 + a + s }')
+}
+
 # read_field: a screenshot, then for each of the six columns of the well
-# ROWS[c], the number of pixel rows that show a block, and TOP[c], the first
-# of them (-1 if none). A block is a plain palette colour (each channel 0 or
-# 255, not black) under a black checkerboard symbol: across the middle of a
-# cell at least four pixels in ten have the colour, which the starfield
-# never comes near.
+# ROWS[c], the number of pixel rows that show a block, TOP[c], the first of
+# them, and LAST[c], the last (-1 if none), of the rows MASK leaves
+# uncovered. A block is a palette colour under a black checkerboard symbol:
+# across the middle of a cell at least four pixels in ten have the colour,
+# which the starfield never comes near.
 read_field() {
     shot
-    local column rows top
-    while read -r column rows top; do
+    local column rows top last
+    while read -r column rows top last; do
         ROWS[column]=$rows
         TOP[column]=$top
-    done < <(rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk '
-        function pure(v) { return v == 0 || v == 255 }
+        LAST[column]=$last
+    done < <(rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk -v mask="$MASK" \
+        -v fx="$FIELD_X" -v fy="$FIELD_Y" "$AWK_BLOCK"'
+        function covered(x, y,   i) {
+            for (i = 1; i <= boxes; i++)
+                if (x >= bx[i] && x < bx[i] + bw[i] && y >= by[i] && y < by[i] + bh[i]) return 1
+            return 0
+        }
+        BEGIN {
+            boxes = split(mask, line, "\n")
+            for (i = 1; i <= boxes; i++) { split(line[i], v, " "); bx[i] = v[1]; by[i] = v[2]; bw[i] = v[3]; bh[i] = v[4] }
+            if (mask == "") boxes = 0
+        }
         {
+            y = NR - 1
             for (x = 0; x < '"$FIELD_WIDTH"'; x++) {
                 c = int(x * 3 / 100) + 1
                 inside = x - (c - 1) * 100 / 3
                 if (c > 6 || inside < 4 || inside > 29) continue
-                r = $(3 * x + 1); g = $(3 * x + 2); b = $(3 * x + 3)
+                if (boxes && covered(fx + x, fy + y)) { hidden[c] = 1; continue }
                 total[c]++
-                if (pure(r) && pure(g) && pure(b) && r + g + b > 0) coloured[c]++
+                if (palette_colour($(3 * x + 1), $(3 * x + 2), $(3 * x + 3)) != "") coloured[c]++
             }
             for (c = 1; c <= 6; c++) {
-                if (coloured[c] * 10 >= total[c] * 4) { rows[c]++; if (!(c in top)) top[c] = NR - 1 }
-                coloured[c] = 0; total[c] = 0
+                if (!hidden[c] && coloured[c] * 10 >= total[c] * 4) {
+                    rows[c]++; last[c] = y; if (!(c in top)) top[c] = y
+                }
+                coloured[c] = 0; total[c] = 0; hidden[c] = 0
             }
         }
-        END { for (c = 1; c <= 6; c++) print c, rows[c] + 0, (c in top) ? top[c] : -1 }')
+        END { for (c = 1; c <= 6; c++) print c, rows[c] + 0, (c in top) ? top[c] : -1, (c in last) ? last[c] : -1 }')
 }
 
 # piece_alone_in COLUMN: three blocks (about 100 rows) in that column and
@@ -399,19 +451,19 @@ field_empty() {
 
 # piece_colours COLUMN: the colours of the three blocks of the piece whose
 # top TOP[COLUMN] read_field found, top to bottom, as rrggbb each: the most
-# common pure colour in the middle of each block.
+# common palette colour in the middle of each block.
 piece_colours() {
     local column=$1
     local left=$(((column - 1) * 100 / 3 + 4)) top=$((FIELD_Y + TOP[column]))
-    rgb_rows $((FIELD_X + left)) "$top" 26 100 | awk '
-        function pure(v) { return v == 0 || v == 255 }
+    rgb_rows $((FIELD_X + left)) "$top" 26 100 | awk "$AWK_BLOCK"'
         {
             block = int((NR - 1) * 3 / 100)
             inside = (NR - 1) - block * 100 / 3
             if (inside < 5 || inside > 28) next
-            for (i = 1; i + 2 <= NF; i += 3)
-                if (pure($i) && pure($(i + 1)) && pure($(i + 2)) && $i + $(i + 1) + $(i + 2) > 0)
-                    count[block, sprintf("%02x%02x%02x", $i, $(i + 1), $(i + 2))]++
+            for (i = 1; i + 2 <= NF; i += 3) {
+                colour = palette_colour($i, $(i + 1), $(i + 2))
+                if (colour != "") count[block, colour]++
+            }
         }
         END {
             for (block = 0; block < 3; block++) {
@@ -452,7 +504,11 @@ field_still() {
 # field_moving: within ten seconds the playfield changes three times in a row,
 # a quarter of a second apart: a piece falls. A box's late painting or the
 # repaint of what it uncovered changes the picture once, never three times.
+# On Wayland: the game draws ten frames (a playing game draws twenty a
+# second, a held one none), whenever the compositor gets round to showing
+# them (a nested mutter on a loaded machine may take seconds).
 field_moving() {
+    [ -z "${DESKTOP_WAYLAND:-}" ] || { wl_drawing; return; }
     local deadline=$((SECONDS + 10)) changes=0
     field_picture "$WORK/field-a.png"
     while [ "$changes" -lt 3 ]; do
@@ -490,8 +546,110 @@ game_menu_holds_the_fall() {
 # ---- Wayland -----------------------------------------------------------------
 
 # The game's protocol log: every request and event, with the app id, the
-# window's size limits and where the keyboard focus is.
+# window's size limits, where the keyboard is, and each frame.
 readonly WAYLAND_LOG_ENV=WAYLAND_DEBUG=1
+LOG=$WORK/game.log
+
+# log_count PATTERN: the protocol log's lines that match.
+log_count() { grep -c -- "$1" "$LOG" || true; }
+more_in_log() { [ "$(log_count "$1")" -gt "$2" ]; }
+wl_log_lines() { wc -l <"$LOG"; }
+# in_log_since LINE PATTERN: a line after line LINE matches.
+in_log_since() { tail -n +"$(($1 + 1))" "$LOG" | grep -q -- "$2"; }
+
+# The main window's surface, the game's first: "wl_surface@N".
+wl_main_surface() {
+    grep -m 1 -oE 'get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+' "$LOG" | grep -oE 'wl_surface@[0-9]+'
+}
+
+wl_box_count() { echo $(($(log_count 'set_parent(xdg_toplevel') - $(log_count 'xdg_toplevel@[0-9]*\.destroy()'))); }
+# A box is open and the keyboard's last event entered a window other than
+# the main one: the box's.
+wl_box_has_keyboard() {
+    [ "$(wl_box_count)" -gt 0 ] && [[ $(wl_keyboard_last) == enter* ]] && ! wl_keyboard_on_main
+}
+# The keyboard's last event: "enter wl_surface@N" or "leave wl_surface@N".
+wl_keyboard_last() {
+    grep -oE 'wl_keyboard@[0-9]+\.(enter|leave)\([0-9]+, [a-z_@0-9]+' "$LOG" | tail -n 1 |
+        sed -E 's/.*\.(enter|leave)\([0-9]+, /\1 /'
+}
+wl_keyboard_on_main() { [ "$(wl_keyboard_last)" = "enter $(wl_main_surface)" ]; }
+# ... or it left the game's windows.
+wl_keyboard_away() { [[ $(wl_keyboard_last) == leave* ]]; }
+
+# wl_keyboard_back_since LINE: after line LINE of the protocol log the
+# keyboard left a window and then, last, entered one.
+wl_keyboard_back_since() {
+    local focus
+    focus=$(tail -n +"$(($1 + 1))" "$LOG" | grep -oE 'wl_keyboard@[0-9]+\.(enter|leave)' | sed 's/.*\.//')
+    [[ $focus == *leave*enter ]]
+}
+
+# wl_frames_away LINE: the frames the main window committed of itself (not
+# the one that answers a new configuration, as Qt redraws its title bar
+# inactive) while the keyboard was away from it: from line LINE of the protocol log, or from the
+# keyboard's leaving it after that line where it had the keyboard then, to
+# the keyboard's next coming back to it (or to now); "none" when the
+# keyboard has not left it since.
+wl_frames_away() {
+    awk -v from="$1" -v surface="$(wl_main_surface)" '
+        function keyboard(event) { return index($0, "wl_keyboard@") && index($0, "." event "(") }
+        keyboard("enter") { on = index($0, ", " surface ",") > 0 }
+        keyboard("leave") { if (on && NR > from) left = 1; on = 0 }
+        NR == from && !on { left = 1 }
+        NR > from && left && on { exit }
+        /xdg_(toplevel|surface)@[0-9]+\.configure\(/ { answering = 1 }
+        index($0, "-> " surface ".commit()") { if (NR > from && left && !answering) frames++; answering = 0 }
+        END { print left ? frames + 0 : "none" }' "$LOG"
+}
+# wl_held_since LINE: the desktop took the game away after line LINE, and
+# the game drew no more than HELD_FRAMES frames until it was given back. A
+# game that plays draws a frame each sub-step of a fall, twenty a second; a
+# held one draws none, but for a title bar of Qt's own redrawn as inactive.
+readonly HELD_FRAMES=2
+wl_held_since() {
+    local frames
+    frames=$(wl_frames_away "$1")
+    [ "$frames" != none ] || fail "the keyboard never left the game"
+    [ "$frames" -le "$HELD_FRAMES" ] ||
+        fail "the game drew $frames frames while it was away (a held one draws at most $HELD_FRAMES)"
+}
+
+wl_drawing() {
+    local from deadline=$((SECONDS + 10)) surface
+    from=$(wl_log_lines)
+    surface=$(wl_main_surface)
+    until [ "$(tail -n +"$((from + 1))" "$LOG" | grep -c -F -- "-> $surface.commit()")" -ge 10 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# wl_frames_in_refused_state LINE: the frames the main window committed,
+# after line LINE of the protocol log, while the last configuration it had
+# acknowledged was one it then asked to leave (unset_maximized or
+# unset_fullscreen, not right after asking for the state itself, as Qt's
+# title bar does): a state it refuses. Such a frame makes the state the
+# window's own: KWin then moves it to the corner.
+wl_frames_in_refused_state() {
+    tail -n +"$(($1 + 1))" "$LOG" | awk -v surface="$(wl_main_surface)" '
+        index($0, "-> xdg_surface@") && index($0, ".ack_configure(") { refused = 0; since_ack = 0; asked = 0; next }
+        index($0, "-> " surface ".commit()") { if (refused) frames++; else since_ack++ }
+        /-> xdg_toplevel@[0-9]+\.set_(maximized|fullscreen)\(/ { asked = 1 }
+        /-> xdg_toplevel@[0-9]+\.unset_(maximized|fullscreen)\(\)/ {
+            if (!asked && !refused) { frames += since_ack; refused = 1 }
+            asked = 0
+        }
+        END { print frames + 0 }'
+}
+
+# start_other: another program's window on a Wayland desktop, as a player
+# opens one (weston's flower); OTHER_PID is its process.
+start_other() {
+    env -u WAYLAND_DEBUG "${PRIVATE_ENV[@]}" weston-flower >>"$WORK/other.log" 2>&1 &
+    OTHER_PID=$!
+    OTHER_PIDS+=("$OTHER_PID")
+}
 
 # The evdev key codes of the keys the Wayland tests type, by xdotool's names.
 evdev_code() {
@@ -519,20 +677,12 @@ wl_press() {
 # wl_click X Y: a left click at a point of the desktop.
 wl_click() { printf 'move %s %s\nclick\n' "$1" "$2" >"$INPUT_FIFO"; }
 
-# A picture of the whole desktop from the compositor, into $SHOT.
-wl_shot() {
-    mkdir -p "$WORK/shots"
-    (cd "$WORK/shots" && rm -f ./*.png && env "${PRIVATE_ENV[@]}" weston-screenshooter >/dev/null 2>&1) ||
-        fail "weston-screenshooter took no picture"
-    mv "$WORK/shots/"*.png "$SHOT"
-}
-
 # The playfield's top-left corner in a screenshot: the first row that is
 # dark (stars aside) over the playfield's width from a dark pixel on, right
 # below a light one, the menu bar. The desktop's background is middle grey and its panel has
 # nothing light above it, so only the window matches.
 wl_find_playfield() {
-    wl_shot
+    shot
     local found screen_width
     screen_width=$(identify -format %w "$SHOT")
     found=$(convert "$SHOT" -colorspace gray -depth 8 gray:- | od -An -v -tu1 -w"$screen_width" | awk -v width="$FIELD_WIDTH" '
@@ -554,47 +704,18 @@ wl_find_playfield() {
     CLIENT_X=$FIELD_X CLIENT_Y=$FIELD_Y
 }
 
-wl_window_drawn() {
+wl_window_settled() {
     game_running || fail "the game ended during start-up"
-    wl_find_playfield
+    wl_find_playfield || return 1
+    [ "$PLACE_SEEN" = "$FIELD_X $FIELD_Y" ] && return 0
+    PLACE_SEEN="$FIELD_X $FIELD_Y"
+    return 1
 }
 
-# wl_keyboard_back_since LINE: after line LINE of the protocol log the
-# keyboard left a window and then, last, entered one.
-wl_keyboard_back_since() {
-    local focus
-    focus=$(tail -n +"$(($1 + 1))" "$WORK/game.log" | grep -oE 'wl_keyboard@[0-9]+\.(enter|leave)' | sed 's/.*\.//')
-    [[ $focus == *leave*enter ]]
-}
-wl_log_lines() { wc -l <"$WORK/game.log"; }
-
+# The desktop: its driver, tests/e2e/desktops/$DESKTOP.sh (see HACKING.md,
+# "Adding a desktop"), started here.
+DESKTOP=${DESKTOP:-xvfb}
+# shellcheck source=/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/desktops/$DESKTOP.sh"
 require_tools
-case ${SESSION:-bare} in
-wayland)
-    start_weston "$WESTON_INPUT_MODULE"
-    shot() { wl_shot; }
-    press() { wl_press "$@"; }
-    ;;
-sway)
-    start_sway "$WAYLAND_INPUT"
-    shot() { env "${PRIVATE_ENV[@]}" grim "$SHOT" 2>/dev/null || fail "grim took no picture"; }
-    wl_shot() { shot; }
-    press() { wl_press "$@"; }
-    ;;
-kwin)
-    /usr/bin/python3 -c 'import gi' 2>/dev/null || fail "python3-gi not found: apt-get install python3-gi"
-    start_kwin "$WAYLAND_INPUT"
-    KWIN_SHOT=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/kwin_shot.py")
-    shot() {
-        "${KWIN_SHOT[@]}" "$WORK/shot.ppm" || fail "KWin took no picture"
-        convert "$WORK/shot.ppm" "$SHOT"
-    }
-    wl_shot() { shot; }
-    press() { wl_press "$@"; }
-    ;;
-*)
-    start_xvfb
-    bind_letters
-    [ "${SESSION:-bare}" = bare ] || start_window_manager
-    ;;
-esac
+desktop_start

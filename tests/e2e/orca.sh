@@ -46,7 +46,27 @@ SAID=
 # that matches PATTERN whole (an extended regular expression, any letter
 # case) after what was looked at; SAID is set to it.
 listen() { HEARD=$(spoken_count); }
-wait_spoken() { wait_until "$1" "Orca to say $2" said_next "$3"; }
+# orca_wait SECONDS WHAT COMMAND...: waits as wait_until does; a wait that
+# runs out is told apart: Orca logs every event it gets, so a debug log that
+# has stood still for seconds while the game went on is Orca itself stalled
+# (seen after "Interrupting presentation"), not the game.
+orca_wait() {
+    local seconds=$1 what=$2 deadline quiet
+    shift 2
+    deadline=$((SECONDS + seconds))
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            quiet=$(($(date +%s) - $(stat -c %Y "$ORCA_LOG")))
+            [ "$quiet" -lt "$ORCA_STALL" ] ||
+                fail "Orca itself stalled: its debug log has stood still for ${quiet}s, ending with '$(tail -n 1 "$ORCA_LOG")'; waiting for $what"
+            fail "timed out after ${seconds}s waiting for $what"
+        fi
+        sleep 0.05
+    done
+}
+readonly ORCA_STALL=5  # seconds
+wait_spoken() { orca_wait "$1" "Orca to say $2" said_next "$3"; }
+spoken_more_than() { [ "$(spoken_count)" -gt "$1" ]; }
 said_next() {
     local found
     # Any letter case of Cyrillic too, whatever the test run's locale.
@@ -63,18 +83,16 @@ readonly EN_PIECE="$EN_COLOUR $EN_COLOUR $EN_COLOUR" RU_PIECE="$RU_COLOUR $RU_CO
 # colour most of the cell's middle shows.
 seen_well() {
     shot
-    rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk '
-        function pure(v) { return v == 0 || v == 255 }
+    rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk "$AWK_BLOCK"'
         {
             y = NR - 1; row = int(y * 3 / 100) + 1; dy = y - (row - 1) * 100 / 3
             if (row > 12 || dy < 5 || dy > 28) next
             for (x = 0; x < '"$FIELD_WIDTH"'; x++) {
                 column = int(x * 3 / 100) + 1; dx = x - (column - 1) * 100 / 3
                 if (column > 6 || dx < 5 || dx > 28) continue
-                r = $(3 * x + 1); g = $(3 * x + 2); b = $(3 * x + 3)
                 cells[row, column]++
-                if (pure(r) && pure(g) && pure(b) && r + g + b > 0)
-                    count[row, column, sprintf("%02x%02x%02x", r, g, b)]++
+                colour = palette_colour($(3 * x + 1), $(3 * x + 2), $(3 * x + 3))
+                if (colour != "") count[row, column, colour]++
             }
         }
         END {
@@ -275,7 +293,7 @@ for _ in $(seq 30); do
     [ "$(well_rows_read)" -lt 12 ] || break
     said=$(spoken_count)
     press KP_Page_Up
-    wait_until 10 "the next line" test "$(spoken_count)" -gt "$said"
+    orca_wait 10 "Orca to read the next line" spoken_more_than "$said"
 done
 spoken $((HEARD + 1)) >"$WORK/review"
 grep -qiF "Next piece: $next" "$WORK/review" || fail "the review has no 'Next piece: $next': $(cat "$WORK/review")"

@@ -10,7 +10,7 @@
 
 GAME=$1
 DESKTOP_ENTRY=$2
-SESSION=openbox
+DESKTOP=openbox
 source "$(dirname "$0")/lib.sh"
 
 [ -f "$DESKTOP_ENTRY" ] || fail "the desktop entry '$DESKTOP_ENTRY' is missing"

@@ -5,18 +5,17 @@
 # again after a box. Weston gives keyboard focus back to the main window only
 # when its fade-out of the closed box is over (about a second): keys typed
 # meanwhile reach no window, on any weston, whatever the program.
-# Usage: wayland.sh GAME-BINARY WESTON-INPUT-MODULE
+# Usage: weston.sh GAME-BINARY WESTON-INPUT-MODULE
 
 GAME=$1
-WESTON_INPUT_MODULE=$2
-SESSION=wayland
+DESKTOP_HELPER=$2
+DESKTOP=weston
 source "$(dirname "$0")/lib.sh"
 
 readonly APP_ID=io.github.stakari.Stakari
 readonly WINDOW_WIDTH=338  # 5070 twips
 # Well inside the Game menu's title, the first on the menu bar, in any font.
 readonly GAME_MENU_FROM_FIELD=22
-LOG=$WORK/game.log
 
 # The window's own reports in its protocol log: the numbers of the first
 # request that matches, e.g. `reported set_min_size` gives "338 420".
@@ -33,6 +32,7 @@ step "it keeps its fixed size: the designed width, a menu bar and the client are
 # The menu bar's height is the fonts', so it is taken from the size the
 # window asks for, and checked below where the Game menu drops from it.
 read -r min_width min_height <<<"$(reported set_min_size)"
+integers "the size the window asks for" "$min_width" "$min_height"
 [ "$(reported set_max_size)" = "$min_width $min_height" ] ||
     fail "the size limits differ: set_min_size($min_width, $min_height), set_max_size($(reported set_max_size))"
 [ "$min_width" = "$WINDOW_WIDTH" ] || fail "the window is $min_width px wide, not $WINDOW_WIDTH"
@@ -51,23 +51,21 @@ press Up
 wait_until 10 "the beep on the sound server" sound_played
 
 step "the Game menu clicked open holds the piece; a click on its title closes it and the fall goes on"
-# log_count PATTERN: the protocol log's lines that match.
-log_count() { grep -c -- "$1" "$LOG" || true; }
-more_in_log() { [ "$(log_count "$1")" -gt "$2" ]; }
 popups=$(log_count 'get_popup(') closed=$(log_count 'xdg_popup@[0-9]*\.destroy()')
-wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - menu_bar / 2))
+click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - menu_bar / 2))
 wait_until 10 "the Game menu" more_in_log 'get_popup(' "$popups"
 # The menu hangs from the menu bar's bottom edge, which lies below the title
 # bar Qt draws (its frame: the window's geometry less the size asked for, a
 # side border below) as far as the size asked for leaves for the menu bar.
 read -r _ _ frame_width frame_height <<<"$(reported set_window_geometry)"
-read -r _ anchor_y <<<"$(reported set_anchor_rect)"
+read -r _ anchor_y _ <<<"$(reported set_anchor_rect)"
+integers "the window's geometry and the menu's anchor" "$frame_width" "$frame_height" "$anchor_y"
 border=$(((frame_width - min_width) / 2))
 title_bar=$((frame_height - min_height - border))
 [ "$((anchor_y - title_bar))" -eq "$menu_bar" ] ||
     fail "the Game menu drops from ${anchor_y}px, $((anchor_y - title_bar))px below the title bar, not from the ${menu_bar}px menu bar's bottom"
 field_still 0.6 || fail "the piece went on falling behind the open menu"
-wl_click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - menu_bar / 2))
+click $((FIELD_X + GAME_MENU_FROM_FIELD)) $((FIELD_Y - menu_bar / 2))
 wait_until 10 "the menu to close" more_in_log 'xdg_popup@[0-9]*\.destroy()' "$closed"
 field_moving || fail "the game did not go on after the menu"
 
@@ -76,12 +74,21 @@ press space
 wait_until 10 "the pause box" grep -q 'set_parent(' "$LOG"
 field_still 0.6 || fail "the piece went on falling behind the pause box"
 
-step "Return answers it; once the keyboard is back, Right moves the piece again"
+step "Return answers it; once the keyboard is back, F2 stops the game and Right moves a new game's piece"
 before=$(wl_log_lines)
 press Return
 wait_until 10 "the keyboard back on the main window" wl_keyboard_back_since "$before"
+boxes=$(log_count 'set_parent(')
+press F2
+wait_until 10 "the game-over box" more_in_log 'set_parent(' "$boxes"
+wait_until 10 "the keyboard on the game-over box" wl_box_has_keyboard
+before=$(wl_log_lines)
+press Return
+wait_until 10 "the keyboard back on the main window" wl_keyboard_back_since "$before"
+press F2
+wait_until 10 "a new first piece in column 3" piece_alone_in 3
 press Right
-wait_until 10 "the piece in column 3" piece_alone_in 3
+wait_until 10 "the piece in column 4" piece_alone_in 4
 field_moving || fail "the game did not go on after the pause box"
 
 step "Escape ends the program, which wrote nothing but its protocol log"
