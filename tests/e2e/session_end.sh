@@ -69,7 +69,9 @@ nested_game() {
         start_piece
         press Left
         wait_until 10 "the piece in column 2" piece_alone_in 2
-        xdotool key --delay 0 F2 F2
+        # 5 ms apart: a release and a press at one X time are a key held down,
+        # which the menu's shortcuts do not repeat.
+        xdotool key --delay 5 F2 F2
         wait_until 10 "a nested game or the game-over box" nested_or_box
         no_box_open && return 0
         echo "   the game-over box came between the keys (attempt $attempt); again"
