@@ -129,6 +129,16 @@ english_by_menu() {
 start_game
 wait_until 20 "Orca to follow the focus to the playfield" grep -q "SPEECH OUTPUT: 'Игровое поле.'" "$ORCA_LOG"
 
+# places_nine_of_ten WORDS: the blind player, hearing pieces told by WORDS,
+# places at least 9 of 10 pieces where meant; what it heard is shown.
+places_nine_of_ten() {
+    local from=$EPOCHREALTIME
+    play_blind 10 "$1"
+    heard_lines "$from"
+    printf 'seen to heard: %s s\n' "${DELAYS[@]}"
+    [ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
+}
+
 step "Tab reaches Start (Pause, unavailable, is passed over); Return on it starts a game, told in Russian"
 listen
 press Tab
@@ -162,11 +172,7 @@ answer_box Return
 wait_spoken 10 "the playfield again" 'Игровое поле\.'
 
 step "in Russian, at the game's pace: a player who waits for each piece's colours places it"
-blind_from=$EPOCHREALTIME
-play_blind 10 russian_words
-heard_lines "$blind_from"
-printf 'seen to heard: %s s\n' "${DELAYS[@]}"
-[ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
+places_nine_of_ten russian_words
 some_box_open || press F2
 wait_box Stakari
 answer_box Return
@@ -264,11 +270,7 @@ answer_box Return
 wait_spoken 10 "the playfield again" 'Playfield\.'
 
 step "in English, at the game's pace: a player who waits for each piece's colours places it"
-blind_from=$EPOCHREALTIME
-play_blind 10 spoken_words
-heard_lines "$blind_from"
-printf 'seen to heard: %s s\n' "${DELAYS[@]}"
-[ "$PLACED" -ge 9 ] || fail "only $PLACED of 10 pieces landed where the player meant"
+places_nine_of_ten spoken_words
 if some_box_open; then  # the game ended: one more piece, for a well that is not empty
     answer_box Return
     press F2 Down
