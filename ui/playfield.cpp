@@ -128,9 +128,9 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiter
 // store clears what is to be painted.
 void Playfield::settleBackingStore()
 {
-    QBackingStore* store = isVisible() ? backingStore() : nullptr;
+    QBackingStore* store = isVisible() && hasPlatformWindow() ? backingStore() : nullptr;
     const QWindow* handle = window()->windowHandle();
-    if (!store || store->size().isEmpty() || !handle || handle->format().hasAlpha() ||
+    if (!store || store->size().isEmpty() || handle->format().hasAlpha() ||
         window()->testAttribute(Qt::WA_TranslucentBackground))
         return;
     const QRegion area(QRect(mapTo(window(), QPoint(0, 0)), size()));
@@ -202,11 +202,21 @@ void Playfield::refresh()
     for (auto it = refreshed_.cbegin(); it != refreshed_.cend(); ++it)
         if (!looks.contains(it.key())) changed.push_back(it->dirtyRect());  // removed since
     refreshed_ = std::move(looks);
+    if (!hasPlatformWindow()) return;
     // Clipping to many scattered pieces costs more than painting them all.
     if (changed.size() > kMaxPartsRepainted) return repaint();
     QRegion region;
     for (const QRect& part : changed) region += part;
     if (!region.isEmpty()) repaint(region);
+}
+
+// A window the desktop has closed keeps its widgets until the program ends,
+// but a synchronous repaint needs the platform window that held its surface;
+// it is drawn whole when it is shown again.
+bool Playfield::hasPlatformWindow() const
+{
+    const QWindow* handle = window()->windowHandle();
+    return handle && handle->handle();
 }
 
 const Sprite* Playfield::spriteAt(QPointF point) const
@@ -260,9 +270,10 @@ void Playfield::keyPressEvent(QKeyEvent* event) { emit keyPressed(gameKeyOf(even
 void Playfield::focusOutEvent(QFocusEvent* event)
 {
     // Only the player switching to another program counts; our own boxes and
-    // menus take the focus too, and must not open a pause box on top of themselves.
+    // menus take the focus too, and must not open a pause box on top of
+    // themselves, and a window that is going away loses it as it goes.
     if (event->reason() == Qt::ActiveWindowFocusReason && !QApplication::activeWindow() &&
-        !QApplication::activeModalWidget())
+        !QApplication::activeModalWidget() && !window()->isHidden())
         emit focusLeftApplication();
     QWidget::focusOutEvent(event);
 }

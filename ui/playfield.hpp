@@ -65,6 +65,7 @@ protected:
 
 private:
     void settleBackingStore();
+    bool hasPlatformWindow() const;
 
     QPixmap starfield_;
     // On X11, Qt waits for the X server before it paints over pixels it has

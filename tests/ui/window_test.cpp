@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 #include "ui/label_button.hpp"
 #include "ui/playfield.hpp"
@@ -284,6 +285,28 @@ TEST_F(MainWindow, ClosingTheWindowSavesAndEnds)
 {
     form_->close();
     EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(std::filesystem::exists(iniPath()));
+}
+
+// However the desktop's close reaches the window, once its platform window
+// is going the game ends in the wait it was in: no piece falls on, nothing
+// is drawn.
+TEST_F(MainWindow, ThePlatformWindowGoingDuringAGameEndsIt)
+{
+    int piecesAtClose = -1;
+    pump_.onPump = [&](int pump) {
+        if (pump == 30) {
+            piecesAtClose = form_->game().spritesNamed();
+            form_->windowHandle()->destroy();
+        } else if (pump == 3000) {
+            ADD_FAILURE() << "the game went on";
+            form_->game().requestEnd();
+        }
+    };
+    form_->startCommand();
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(form_->game().endRequested());
+    EXPECT_EQ(form_->game().spritesNamed(), piecesAtClose);
     EXPECT_TRUE(std::filesystem::exists(iniPath()));
 }
 
