@@ -205,7 +205,7 @@ act() {
     elif ((roll < 90)); then
         what=away
         go_away
-    elif ((roll < 96)); then
+    elif ((roll < 96)) && [ "$DESKTOP" != weston ]; then
         what=minimise
         minimise
     elif [ -z "${SOAK_STAY:-}" ] && [ "$DESKTOP" != weston ]; then
@@ -252,6 +252,7 @@ ended() {  # the launch's end: its status and its output kept
 
 # The game's connection on the accessibility bus, by its process id.
 find_a11y_name() {
+    busctl --address="$A11Y_BUS" list --no-pager --no-legend >"$RESULTS/a11y-names.txt" 2>&1
     A11Y_NAME=$(busctl --address="$A11Y_BUS" list --no-pager --no-legend 2>/dev/null |
         awk -v pid="$GAME_PID" '$1 ~ /^:/ && $2 == pid { print $1; exit }')
     [ -n "$A11Y_NAME" ]
