@@ -184,7 +184,7 @@ desktop_close() {  # one of the game's windows, a box or the main one
 ACTIONS=0
 declare -A DONE
 act() {
-    local roll=$((RANDOM % 100)) what
+    local roll=$((RANDOM % 100)) what key=
     if ((MINIMISED)); then
         what=restore
         restore
@@ -192,13 +192,14 @@ act() {
         what=back
         come_back
     elif ((roll < 55)); then
-        local key=${KEYS[RANDOM % ${#KEYS[@]}]}
+        key=${KEYS[RANDOM % ${#KEYS[@]}]}
         [ -z "${SOAK_STAY:-}" ] || [ "$key" != Escape ] || key=Down
         what=key
         type_key "$key"
     elif ((roll < 67)); then
         what=menu
-        type_key "${MENU_LETTERS[RANDOM % ${#MENU_LETTERS[@]}]}" alt
+        key=${MENU_LETTERS[RANDOM % ${#MENU_LETTERS[@]}]}
+        type_key "$key" alt
     elif ((roll < 82)); then
         what=click
         click_somewhere
@@ -217,6 +218,7 @@ act() {
     fi
     ACTIONS=$((ACTIONS + 1))
     DONE[$what]=$((${DONE[$what]:-0} + 1))
+    echo "$EPOCHREALTIME $LAUNCHES $what ${key:-}" >>"$RESULTS/actions.txt"
 }
 
 # ---- the game, watched ------------------------------------------------------
@@ -270,7 +272,7 @@ probe() {
     game_running || return 0
     if has_keyboard; then
         HANGS=$((HANGS + 1))
-        echo "$(date +%T) hang: no answer in $((SECONDS - start)) s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
+        echo "$EPOCHREALTIME hang: no answer in $((SECONDS - start)) s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
     fi
 }
 
@@ -290,7 +292,7 @@ end_spell() {
     # A closed window's process takes a moment to end: a second is not a spell.
     ((length >= 2)) || return 0
     SPELLS=$((SPELLS + 1)) SPELL_SECONDS=$((SPELL_SECONDS + length))
-    echo "$(date +%T) no window for $length s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
+    echo "$EPOCHREALTIME no window for $length s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
 }
 
 sample_memory() {
@@ -303,6 +305,7 @@ sample_memory() {
 
 : >"$RESULTS/events.txt"
 : >"$RESULTS/rss.txt"
+: >"$RESULTS/actions.txt"
 start_other_window
 START=$SECONDS
 END=$((START + MINUTES * 60))
