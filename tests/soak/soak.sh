@@ -6,7 +6,8 @@
 # restore, the desktop closing one of the game's windows), the game
 # launched again whenever it exits, for a given number of minutes. Not part
 # of CI's run: run it on a sanitizer build for faults, on a Release build for
-# memory.
+# memory. For a sanitizer build, set the sanitizers' options as CI does:
+#   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
 #
 # Usage: soak.sh DESKTOP MINUTES GAME HELPER [RESULTS-FOLDER]
 #   DESKTOP  x11 (openbox on Xvfb, with Orca), sway or weston
@@ -51,6 +52,9 @@ xsession_fail() { fail "$@"; }
 
 start_accessibility_bus
 [ "$DESKTOP" != x11 ] || start_screen_reader
+# In a sanitizer build on Wayland: Qt's Wayland plugins are unloaded at the
+# end, and only a full unwind finds their allocations' suppression.
+[ -z "${ASAN_OPTIONS:-}" ] || [ "$DESKTOP" = x11 ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
 A11Y_BUS=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
     tr -d ' ')
 
