@@ -21,7 +21,8 @@
 # It reports launches, actions, exits by status, sanitizer reports, hangs
 # (the game's main thread answers no accessibility call for more than 5 s
 # while it has the keyboard), spells with a game process but no window of it
-# on the screen (other than while the soak has it minimised), the lines on
+# on the screen (other than while the soak has it minimised, or while it
+# ends), the lines on
 # its standard error, and the resident memory per 5 minutes. Everything is
 # also kept in RESULTS-FOLDER (each launch's output, the samples).
 
@@ -281,22 +282,29 @@ probe() {
 }
 
 # spells: a game process with no window of it on the screen, though the
-# soak has not minimised it.
+# soak has not minimised it. One that ends as the process ends is its exit
+# (a sanitizer build checks for leaks then), unless it lasted 10 s; one of a
+# minute ends the process, which would never come back.
 watch_windows() {
     [ "$DESKTOP" != weston ] || return 0
     if game_running && ((!MINIMISED)) && [ -z "$(game_windows)" ]; then
         [ -n "$SPELL_START" ] || SPELL_START=$EPOCHSECONDS
+        if ((EPOCHSECONDS - SPELL_START >= 60)); then
+            end_spell "no window for a minute: the process ended"
+            kill "$GAME_PID"
+        fi
     elif [ -n "$SPELL_START" ]; then
-        end_spell
+        end_spell "no window"
     fi
 }
-end_spell() {
+end_spell() {  # end_spell WHAT [exit]
     local length=$((EPOCHSECONDS - SPELL_START))
     SPELL_START=
-    # A closed window's process takes a moment to end: a second is not a spell.
+    # A closed window's process takes a moment to end, a box a moment to show.
     ((length >= 2)) || return 0
+    [ "${2:-}" != exit ] || ((length >= 10)) || return 0
     SPELLS=$((SPELLS + 1)) SPELL_SECONDS=$((SPELL_SECONDS + length))
-    echo "$EPOCHREALTIME no window for $length s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
+    echo "$EPOCHREALTIME $1 for $length s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
 }
 
 sample_memory() {
@@ -320,7 +328,7 @@ while [ "$SECONDS" -lt "$END" ]; do
         continue
     fi
     if ! game_running; then
-        [ -z "$SPELL_START" ] || end_spell
+        [ -z "$SPELL_START" ] || end_spell "no window until the process ended" exit
         ended
         continue
     fi
