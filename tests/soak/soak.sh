@@ -53,9 +53,9 @@ xsession_fail() { fail "$@"; }
 
 start_accessibility_bus
 [ "$DESKTOP" != x11 ] || start_screen_reader
-# In a sanitizer build on Wayland: Qt's Wayland plugins are unloaded at the
-# end, and only a full unwind finds their allocations' suppression.
-[ -z "${ASAN_OPTIONS:-}" ] || [ "$DESKTOP" = x11 ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+# In a sanitizer build: Qt's plugins are unloaded at the end, and only a
+# full unwind finds their allocations' suppressions and tells whose a leak is.
+[ -z "${ASAN_OPTIONS:-}" ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
 A11Y_BUS=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
     tr -d ' ')
 
