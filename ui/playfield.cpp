@@ -24,7 +24,10 @@ namespace {
 
 constexpr QSize kPlayfieldTwips(3075, 6000);
 constexpr std::size_t kMaxPartsRepainted = 12;
-constexpr std::size_t kMaxTiles = 256;  // a few kilobytes each; one game's looks need a few dozen
+constexpr std::size_t kMaxTiles = 256;
+// How long the desktop may take to give the keyboard back before the
+// program counts as left; Qt's own X11 layer waits as long for a FocusIn.
+constexpr int kFocusLossSettleMs = 400;  // a few kilobytes each; one game's looks need a few dozen
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
 QRectF snapped(const QRectF& r, qreal ratio)
@@ -119,6 +122,11 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiter
     settle_.setSingleShot(true);
     settle_.setInterval(0);
     connect(&settle_, &QTimer::timeout, this, &Playfield::settleBackingStore);
+    focusLoss_.setSingleShot(true);
+    focusLoss_.setInterval(kFocusLossSettleMs);
+    connect(&focusLoss_, &QTimer::timeout, this, [this] {
+        if (awayFromProgram()) emit focusLeftApplication();
+    });
 }
 
 // Begins and ends a paint of the playfield's area of the window's backing
@@ -269,13 +277,20 @@ void Playfield::keyPressEvent(QKeyEvent* event) { emit keyPressed(gameKeyOf(even
 
 void Playfield::focusOutEvent(QFocusEvent* event)
 {
-    // Only the player switching to another program counts; our own boxes and
-    // menus take the focus too, and must not open a pause box on top of
-    // themselves, and a window that is going away loses it as it goes.
-    if (event->reason() == Qt::ActiveWindowFocusReason && !QApplication::activeWindow() &&
-        !QApplication::activeModalWidget() && !window()->isHidden())
-        emit focusLeftApplication();
+    // Only the player switching to another program counts. When one of our
+    // boxes closes, the program has no active window until the desktop
+    // activates the main window again, which on Wayland comes a moment later:
+    // a loss counts only if the program is still without the keyboard then.
+    if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) focusLoss_.start();
     QWidget::focusOutEvent(event);
+}
+
+// No window of the program is active: our own boxes and menus take the focus
+// too, and must not open a pause box on top of themselves, and a window that
+// is going away loses it as it goes.
+bool Playfield::awayFromProgram() const
+{
+    return !QApplication::activeWindow() && !QApplication::activeModalWidget() && !window()->isHidden();
 }
 
 core::Key gameKeyOf(int qtKey)

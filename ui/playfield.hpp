@@ -66,6 +66,7 @@ protected:
 private:
     void settleBackingStore();
     bool hasPlatformWindow() const;
+    bool awayFromProgram() const;
 
     QPixmap starfield_;
     // On X11, Qt waits for the X server before it paints over pixels it has
@@ -74,6 +75,9 @@ private:
     // which would add to every sub-step of the fall. Right after a paint, as
     // soon as the game loop waits, this timer lets that wait happen there.
     QTimer settle_;
+    // A focus loss counts once the program has stayed without the keyboard
+    // for a moment (see focusOutEvent).
+    QTimer focusLoss_;
     bool onX11_ = false;
     std::vector<Sprite> sprites_;
     // What each sprite looked like at the last refresh, by reference id.
