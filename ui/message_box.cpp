@@ -46,8 +46,13 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
     if (!QApplication::activeWindow()) box.setAttribute(Qt::WA_ShowWithoutActivating);
     // Whether the program had the keyboard at some time while the box was open.
     bool hadKeyboard = QApplication::activeWindow() != nullptr;
+    // A desktop may bring back only the box of a minimised window: the
+    // window comes back with it.
+    QWidget* owner = parent ? parent->window() : nullptr;
     const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &box, [&](QWidget*, QWidget* now) {
-        if (now) hadKeyboard = true;
+        if (!now) return;
+        hadKeyboard = true;
+        if (owner && owner->isMinimized()) owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
     });
     box.exec();
     QObject::disconnect(watch);

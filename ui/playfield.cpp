@@ -281,7 +281,14 @@ void Playfield::focusOutEvent(QFocusEvent* event)
     // boxes closes, the program has no active window until the desktop
     // activates the main window again, which on Wayland comes a moment later:
     // a loss counts only if the program is still without the keyboard then.
-    if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) focusLoss_.start();
+    // A window the desktop has taken off the screen is left at once.
+    if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) {
+        const QWindow* handle = window()->windowHandle();
+        if (window()->isMinimized() || (handle && !handle->isExposed()))
+            emit focusLeftApplication();
+        else
+            focusLoss_.start();
+    }
     QWidget::focusOutEvent(event);
 }
 

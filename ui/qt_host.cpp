@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/message_box.hpp"
 #include "ui/strings.hpp"
@@ -23,7 +24,11 @@ void QtHost::notify(const std::string& message)
 
 core::WindowState QtHost::windowState() const
 {
-    if (window_.isMinimized()) return core::WindowState::Minimised;
+    // A window the desktop has taken off the screen, whatever state it
+    // reports, plays no game: the player cannot see it.
+    const QWindow* handle = window_.windowHandle();
+    if (window_.isMinimized() || (handle && window_.isVisible() && !handle->isExposed()))
+        return core::WindowState::Minimised;
     return QApplication::activeWindow() == &window_ ? core::WindowState::Active : core::WindowState::Inactive;
 }
 
@@ -38,6 +43,8 @@ void QtHost::endProgram() { onEnd_(); }  // the rules ask once
 void QtHost::giveFocusBack()
 {
     if (ended_()) return;
+    // As the box brings it back (showMessage), also when the box had the keyboard only before.
+    if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
     window_.activateWindow();
     focusHome_.setFocus(Qt::OtherFocusReason);
 }
