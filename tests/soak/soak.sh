@@ -271,13 +271,18 @@ PROBES=0
 probe() {
     [ -n "$A11Y_NAME" ] || find_a11y_name || return 0
     PROBES=$((PROBES + 1))
-    local start=$SECONDS
+    local start=$EPOCHSECONDS
     timeout 7 busctl --address="$A11Y_BUS" --timeout=5 get-property "$A11Y_NAME" /org/a11y/atspi/accessible/root \
         org.a11y.atspi.Accessible ChildCount >/dev/null 2>&1 && return 0
+    # A quick refusal is a connection that went (the program is ending), no hang.
+    if ((EPOCHSECONDS - start < 5)); then
+        A11Y_NAME=
+        return 0
+    fi
     game_running || return 0
     if has_keyboard; then
         HANGS=$((HANGS + 1))
-        echo "$EPOCHREALTIME hang: no answer in $((SECONDS - start)) s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
+        echo "$EPOCHREALTIME hang: no answer in $((EPOCHSECONDS - start)) s (launch $LAUNCHES)" >>"$RESULTS/events.txt"
     fi
 }
 
