@@ -17,6 +17,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/well.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -88,10 +89,16 @@ struct TileKeyHash {
     }
 };
 
+// One cache for the program: the playfield's painting runs on the window's thread only.
+std::unordered_map<TileKey, QImage, TileKeyHash>& tileCache()
+{
+    static std::unordered_map<TileKey, QImage, TileKeyHash> tiles;
+    return tiles;
+}
+
 const QImage& tileOf(const Sprite& sprite, QSize size, QImage::Format format)
 {
-    // One cache for the program: the playfield's painting runs on the window's thread only.
-    static std::unordered_map<TileKey, QImage, TileKeyHash> tiles;
+    auto& tiles = tileCache();
     const bool pictured = sprite.picture && !sprite.picture->isNull();
     const TileKey key{sprite.color.rgba(), pictured ? sprite.picture->cacheKey() : 0, sprite.border, size, format};
     if (const auto found = tiles.find(key); found != tiles.end()) return found->second;
@@ -100,6 +107,12 @@ const QImage& tileOf(const Sprite& sprite, QSize size, QImage::Format format)
     QPainter painter(&tile);
     drawSprite(painter, sprite, QRectF(QPointF(0, 0), size));
     return tiles.emplace(key, std::move(tile)).first->second;
+}
+
+bool wholeCell(const Sprite& sprite)
+{
+    constexpr auto kCell = static_cast<float>(core::kCellTwips);
+    return sprite.rect.width == kCell && sprite.rect.height == kCell;
 }
 
 // The format of the image a painter draws into; tiles are drawn in it.
@@ -241,7 +254,10 @@ void Playfield::paintEvent(QPaintEvent* event)
     drawBackground(painter, rect(), starfield_);
     // On whole pixels a block's edges, border and symbol fall where they would
     // in a tile drawn at the origin, so the finished tile is copied; at other
-    // ratios the painter's rounding depends on the place, and blocks are drawn there.
+    // ratios the painter's rounding depends on the place, and blocks are drawn
+    // there. Only whole cells have tiles: the sizes a clearing block shrinks
+    // through are drawn once each, and as tiles they would fill the cache with
+    // every look and size of the evening.
     const bool tiled = ratio == 1.0;
     const QImage::Format format = targetFormat(painter);
     const QRegion& dirty = event->region();  // the painter is clipped to it
@@ -249,7 +265,7 @@ void Playfield::paintEvent(QPaintEvent* event)
         const QRectF area = snapped(toPixels(sprite.rect), ratio);
         if (!dirty.intersects(area.toAlignedRect())) continue;
         const QSize size = area.size().toSize();
-        if (tiled && !size.isEmpty() && sprite.color.alpha() == 255) {
+        if (tiled && wholeCell(sprite) && !size.isEmpty() && sprite.color.alpha() == 255) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);  // a plain copy: tiles are opaque
             painter.drawImage(area.topLeft(), tileOf(sprite, size, format));
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -299,6 +315,8 @@ bool Playfield::awayFromProgram() const
 {
     return !QApplication::activeWindow() && !QApplication::activeModalWidget() && !window()->isHidden();
 }
+
+std::size_t cachedTiles() { return tileCache().size(); }
 
 core::Key gameKeyOf(int qtKey)
 {

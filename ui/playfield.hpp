@@ -96,6 +96,9 @@ private:
 };
 
 // The game's key for a Qt key; Key::None for a key the game does not know.
+// How many finished blocks the playfields keep to copy.
+std::size_t cachedTiles();
+
 core::Key gameKeyOf(int qtKey);
 
 }  // namespace ui
