@@ -55,9 +55,9 @@ QDBusMessage notifyListeners(const QKeyEvent& key)
     const QString name = keyName(key);
     QDBusArgument event;
     event.beginStructure();
-    event << (key.type() == QEvent::KeyPress ? kPressed : kReleased) << static_cast<std::int32_t>(key.nativeVirtualKey())
-          << static_cast<std::int16_t>(key.nativeScanCode()) << static_cast<std::int16_t>(key.nativeModifiers())
-          << static_cast<std::int32_t>(key.timestamp()) << name
+    event << (key.type() == QEvent::KeyPress ? kPressed : kReleased)
+          << static_cast<std::int32_t>(key.nativeVirtualKey()) << static_cast<std::int16_t>(key.nativeScanCode())
+          << static_cast<std::int16_t>(key.nativeModifiers()) << static_cast<std::int32_t>(key.timestamp()) << name
           << !name.isEmpty();
     event.endStructure();
     QDBusMessage message = QDBusMessage::createMethodCall(

@@ -36,8 +36,8 @@ public:
         const QScreen* screen = window_.screen();
         if (!screen) return;
         centredFor_ = window_.frameGeometry().size();
-        window_.move(keptInside(screen->availableGeometry(), centredTopLeft(screen->geometry(), centredFor_),
-                                centredFor_));
+        window_.move(
+            keptInside(screen->availableGeometry(), centredTopLeft(screen->geometry(), centredFor_), centredFor_));
         if (centredFor_ != window_.size()) window_.removeEventFilter(this);  // framed: done
     }
 

@@ -187,7 +187,7 @@ desktop_close() {  # one of the game's windows, a box or the main one
 }
 
 ACTIONS=0
-declare -A DONE
+declare -A TIMES
 act() {
     local roll=$((RANDOM % 100)) what key=
     if ((MINIMISED)); then
@@ -222,7 +222,7 @@ act() {
         type_key Down
     fi
     ACTIONS=$((ACTIONS + 1))
-    DONE[$what]=$((${DONE[$what]:-0} + 1))
+    TIMES[$what]=$((${TIMES[$what]:-0} + 1))
     echo "$EPOCHREALTIME $LAUNCHES $what ${key:-}" >>"$RESULTS/actions.txt"
 }
 
@@ -234,7 +234,7 @@ A11Y_NAME=
 
 launch() {
     LAUNCHES=$((LAUNCHES + 1))
-    MINIMISED=0 AWAY=0 A11Y_NAME= MAIN_WID=
+    MINIMISED=0 AWAY=0 A11Y_NAME="" MAIN_WID=""
     launch_game "$GAME" "$WORK"
     local deadline=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$deadline" ] && game_running; do
@@ -362,7 +362,7 @@ fi
     echo "soak on $DESKTOP, $MINUTES minutes, $(basename "$GAME") ($GAME)"
     echo "launches: $LAUNCHES"
     echo -n "actions: $ACTIONS ("
-    for what in "${!DONE[@]}"; do echo -n "$what ${DONE[$what]}; "; done
+    for what in "${!TIMES[@]}"; do echo -n "$what ${TIMES[$what]}; "; done
     echo ")"
     echo -n "exits by status: "
     for status in "${!EXITS[@]}"; do echo -n "$status: ${EXITS[$status]}; "; done

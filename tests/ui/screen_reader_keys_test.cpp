@@ -3,10 +3,10 @@
 // dropped, a late or failed answer lets its key through, and an answer that
 // comes for no waiting key changes nothing.
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>

@@ -1,12 +1,12 @@
 // The main window: its controls, the block sprites and their styling, the
 // rendered pixels, the centring rule, and whole games through the window.
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QWindow>
 
