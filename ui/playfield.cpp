@@ -297,10 +297,9 @@ void Playfield::focusOutEvent(QFocusEvent* event)
     // boxes closes, the program has no active window until the desktop
     // activates the main window again, which on Wayland comes a moment later:
     // a loss counts only if the program is still without the keyboard then.
-    // A window the desktop has taken off the screen is left at once.
+    // A minimised window is left at once.
     if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) {
-        const QWindow* handle = window()->windowHandle();
-        if (window()->isMinimized() || (handle && !handle->isExposed()))
+        if (window()->isMinimized())
             emit focusLeftApplication();
         else
             focusLoss_.start();

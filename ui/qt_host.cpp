@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <QWindow>
 
 #include "ui/message_box.hpp"
 #include "ui/strings.hpp"
@@ -24,11 +23,7 @@ void QtHost::notify(const std::string& message)
 
 core::WindowState QtHost::windowState() const
 {
-    // A window the desktop has taken off the screen, whatever state it
-    // reports, plays no game: the player cannot see it.
-    const QWindow* handle = window_.windowHandle();
-    if (window_.isMinimized() || (handle && window_.isVisible() && !handle->isExposed()))
-        return core::WindowState::Minimised;
+    if (window_.isMinimized()) return core::WindowState::Minimised;
     return QApplication::activeWindow() == &window_ ? core::WindowState::Active : core::WindowState::Inactive;
 }
 
