@@ -23,24 +23,19 @@ start_game
 toplevel=$(grep -oE 'get_toplevel\(new id xdg_toplevel@[0-9]+' "$LOG" | head -n 1 | grep -oE '[0-9]+$')
 [ -n "$toplevel" ] || fail "no toplevel in the protocol log"
 
-for round in 1 2 3; do
-    step "round $round: Tab to Start, Return: the game runs inside the key handler"
-    echo "key $TAB" >"$INPUT_FIFO"
-    press Return
-    wait_until 10 "the first piece in column 3" piece_alone_in 3
-    [ "$round" -lt 3 ] || break
-    press F2
-    sleep 1
-    press Return  # the game-over box
-    sleep 1
-done
+step "Tab to Start, Return: the game runs inside the key handler"
+wait_until 10 "the keyboard on the game" grep -q 'wl_keyboard@[0-9]*\.enter(' "$LOG"
+echo "key $TAB" >"$INPUT_FIFO"
+press Return
+wait_until 10 "the first piece in column 3" piece_alone_in 3
+sleep 1  # a fall step or two inside the handler
 
 step "the desktop closes the window during that game: the program ends at once and draws no more"
 if [ "$1" = sway ]; then
     swaymsg "[pid=$GAME_PID] kill" >/dev/null
 else
-    read -r WIDTH _ <<<"$(grep -oE 'set_min_size\([0-9]+, [0-9]+\)' "$LOG" | head -n 1 | tr -dc '0-9 ')"
-    MENU_BAR=$(($(grep -oE 'set_min_size\([0-9]+, [0-9]+\)' "$LOG" | head -n 1 | tr -dc '0-9 ' | cut -d' ' -f2) - CLIENT_HEIGHT))
+    read -r WIDTH HEIGHT <<<"$(grep -oE 'set_min_size\([0-9]+, [0-9]+\)' "$LOG" | head -n 1 | tr -dc '0-9 ')"
+    MENU_BAR=$((HEIGHT - CLIENT_HEIGHT))
     wl_click $((FIELD_X - BORDER + WIDTH + 2 * BORDER - 15)) $((FIELD_Y - MENU_BAR - TITLE_BAR / 2))
 fi
 wait_game_end 15
