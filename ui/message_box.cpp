@@ -1,6 +1,7 @@
 #include "ui/message_box.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -16,6 +17,10 @@ namespace {
 // A title bar's icon and its minimise, maximise and close buttons are each
 // about as wide as the bar is high; a fifth share keeps the margins.
 constexpr int kTitleBarCells = 5;
+// As long as Qt's own X11 layer waits for a FocusIn after a FocusOut.
+constexpr qint64 kKeyboardBackMs = 400;
+
+QElapsedTimer sinceBoxClosed;
 
 }  // namespace
 
@@ -56,7 +61,10 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
     });
     box.exec();
     QObject::disconnect(watch);
+    sinceBoxClosed.start();
     return hadKeyboard;
 }
+
+bool boxJustClosed() { return sinceBoxClosed.isValid() && sinceBoxClosed.elapsed() < kKeyboardBackMs; }
 
 }  // namespace ui

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "core/well.hpp"
+#include "ui/message_box.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -26,8 +27,9 @@ namespace {
 constexpr QSize kPlayfieldTwips(3075, 6000);
 constexpr std::size_t kMaxPartsRepainted = 12;
 constexpr std::size_t kMaxTiles = 256;
-// How long the desktop may take to give the keyboard back before the
-// program counts as left; Qt's own X11 layer waits as long for a FocusIn.
+// How long the desktop may take to give the keyboard back after one of the
+// program's boxes before the program counts as left; Qt's own X11 layer waits
+// as long for a FocusIn.
 constexpr int kFocusLossSettleMs = 400;  // a few kilobytes each; one game's looks need a few dozen
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
@@ -294,15 +296,15 @@ void Playfield::keyPressEvent(QKeyEvent* event) { emit keyPressed(gameKeyOf(even
 void Playfield::focusOutEvent(QFocusEvent* event)
 {
     // Only the player switching to another program counts. When one of our
-    // boxes closes, the program has no active window until the desktop
-    // activates the main window again, which on Wayland comes a moment later:
-    // a loss counts only if the program is still without the keyboard then.
-    // A minimised window is left at once.
+    // boxes has just closed, the program may have no active window until the
+    // desktop activates the main window again, which on Wayland (mutter)
+    // comes a moment later: that loss counts only if the program is still
+    // without the keyboard then.
     if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) {
-        if (window()->isMinimized())
-            emit focusLeftApplication();
-        else
+        if (boxJustClosed())
             focusLoss_.start();
+        else
+            emit focusLeftApplication();
     }
     QWidget::focusOutEvent(event);
 }

@@ -19,7 +19,7 @@ main_hidden() { ! main_viewable; }
 env "${PRIVATE_ENV[@]}" xmessage -geometry +0+0 "another program" >/dev/null 2>&1 &
 OTHER_PIDS+=($!)
 other_window() { OTHER=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1) && [ -n "$OTHER" ]; }
-wait_until 10 "the other window" other_window
+wait_until 30 "the other window" other_window
 start_game
 
 for restored in main box; do
