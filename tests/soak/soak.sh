@@ -51,6 +51,9 @@ fail() {
 }
 xsession_fail() { fail "$@"; }
 
+# The accessibility bus's socket in the session's own runtime folder: soaks
+# run side by side with one HOME would share one socket path.
+export XDG_RUNTIME_DIR=$RUNTIME_DIR
 start_accessibility_bus
 [ "$DESKTOP" != x11 ] || start_screen_reader
 # In a sanitizer build: Qt's plugins are unloaded at the end, and only a
