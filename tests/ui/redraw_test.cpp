@@ -94,6 +94,7 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
 // look and size an evening of play goes through.
 TEST_F(Redraws, KeepNoBlocksOfTheSizesAClearingBlockShrinksThrough)
 {
+    if (form_->playfield().devicePixelRatioF() != 1.0) GTEST_SKIP() << "at this ratio no block is copied from a tile";
     form_->drawing().addBlock("lbl1", 1000, 5500, 11);
     form_->drawing().refreshField();
     const std::size_t kept = ui::cachedTiles();
