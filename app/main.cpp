@@ -9,6 +9,7 @@
 #include "settings/settings.hpp"
 #include "ui/main_window.hpp"
 #include "ui/qt_time.hpp"
+#include "ui/screen_reader_keys.hpp"
 #include "ui/session_end.hpp"
 
 int main(int argc, char* argv[])
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     const bool displayNamed = cli::displayNamed(arguments);
     if (!displayNamed) qputenv("QT_QPA_PLATFORM", cli::kNoDisplayPlatform);
     cli::PlatformStart platformStart;
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     platformStart.release();
     if (auto exitCode = cli::answerCommandLine(QCoreApplication::arguments(), true)) return *exitCode;
     if (!displayNamed) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
 
 #include <cstring>
 
@@ -232,6 +234,7 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
 
 MainWindow::~MainWindow()
 {
+    if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
     // The window closes in QWidget's destructor, after the game has gone: the
     // playfield's focus loss then must not reach the game.
     disconnect(playfield_, nullptr, this, nullptr);
@@ -443,6 +446,23 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     exitCommand();
     event->accept();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show && windowHandle()) windowHandle()->installEventFilter(this);
+    return QMainWindow::event(event);
+}
+
+// The platform window goes only with the window: whatever way the desktop's
+// close came in, the program ends with it, so that no game step draws on.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        exitCommand();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showRunning(bool running)

@@ -1,6 +1,7 @@
 #include "ui/message_box.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -16,6 +17,10 @@ namespace {
 // A title bar's icon and its minimise, maximise and close buttons are each
 // about as wide as the bar is high; a fifth share keeps the margins.
 constexpr int kTitleBarCells = 5;
+// As long as Qt's own X11 layer waits for a FocusIn after a FocusOut.
+constexpr qint64 kKeyboardBackMs = 400;
+
+QElapsedTimer sinceBoxClosed;
 
 }  // namespace
 
@@ -46,12 +51,20 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
     if (!QApplication::activeWindow()) box.setAttribute(Qt::WA_ShowWithoutActivating);
     // Whether the program had the keyboard at some time while the box was open.
     bool hadKeyboard = QApplication::activeWindow() != nullptr;
+    // A desktop may bring back only the box of a minimised window: the
+    // window comes back with it.
+    QWidget* owner = parent ? parent->window() : nullptr;
     const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &box, [&](QWidget*, QWidget* now) {
-        if (now) hadKeyboard = true;
+        if (!now) return;
+        hadKeyboard = true;
+        if (owner && owner->isMinimized()) owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
     });
     box.exec();
     QObject::disconnect(watch);
+    sinceBoxClosed.start();
     return hadKeyboard;
 }
+
+bool boxJustClosed() { return sinceBoxClosed.isValid() && sinceBoxClosed.elapsed() < kKeyboardBackMs; }
 
 }  // namespace ui

@@ -23,4 +23,8 @@ int widthForTitle(const QString& title, const QWidget& box);
 // A screen reader reads `spoken` in place of the text, when one is given.
 bool showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken = {});
 
+// Whether one of the program's boxes closed a moment ago: the desktop may
+// then take a moment to hand the keyboard back to the main window.
+bool boxJustClosed();
+
 }  // namespace ui

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/well.hpp"
+#include "ui/message_box.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -24,7 +26,11 @@ namespace {
 
 constexpr QSize kPlayfieldTwips(3075, 6000);
 constexpr std::size_t kMaxPartsRepainted = 12;
-constexpr std::size_t kMaxTiles = 256;  // a few kilobytes each; one game's looks need a few dozen
+constexpr std::size_t kMaxTiles = 256;
+// How long the desktop may take to give the keyboard back after one of the
+// program's boxes before the program counts as left; Qt's own X11 layer waits
+// as long for a FocusIn.
+constexpr int kFocusLossSettleMs = 400;  // a few kilobytes each; one game's looks need a few dozen
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
 QRectF snapped(const QRectF& r, qreal ratio)
@@ -85,10 +91,16 @@ struct TileKeyHash {
     }
 };
 
+// One cache for the program: the playfield's painting runs on the window's thread only.
+std::unordered_map<TileKey, QImage, TileKeyHash>& tileCache()
+{
+    static std::unordered_map<TileKey, QImage, TileKeyHash> tiles;
+    return tiles;
+}
+
 const QImage& tileOf(const Sprite& sprite, QSize size, QImage::Format format)
 {
-    // One cache for the program: the playfield's painting runs on the window's thread only.
-    static std::unordered_map<TileKey, QImage, TileKeyHash> tiles;
+    auto& tiles = tileCache();
     const bool pictured = sprite.picture && !sprite.picture->isNull();
     const TileKey key{sprite.color.rgba(), pictured ? sprite.picture->cacheKey() : 0, sprite.border, size, format};
     if (const auto found = tiles.find(key); found != tiles.end()) return found->second;
@@ -97,6 +109,12 @@ const QImage& tileOf(const Sprite& sprite, QSize size, QImage::Format format)
     QPainter painter(&tile);
     drawSprite(painter, sprite, QRectF(QPointF(0, 0), size));
     return tiles.emplace(key, std::move(tile)).first->second;
+}
+
+bool wholeCell(const Sprite& sprite)
+{
+    constexpr auto kCell = static_cast<float>(core::kCellTwips);
+    return sprite.rect.width == kCell && sprite.rect.height == kCell;
 }
 
 // The format of the image a painter draws into; tiles are drawn in it.
@@ -119,6 +137,11 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiter
     settle_.setSingleShot(true);
     settle_.setInterval(0);
     connect(&settle_, &QTimer::timeout, this, &Playfield::settleBackingStore);
+    focusLoss_.setSingleShot(true);
+    focusLoss_.setInterval(kFocusLossSettleMs);
+    connect(&focusLoss_, &QTimer::timeout, this, [this] {
+        if (awayFromProgram()) emit focusLeftApplication();
+    });
 }
 
 // Begins and ends a paint of the playfield's area of the window's backing
@@ -128,9 +151,9 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiter
 // store clears what is to be painted.
 void Playfield::settleBackingStore()
 {
-    QBackingStore* store = isVisible() ? backingStore() : nullptr;
+    QBackingStore* store = isVisible() && hasPlatformWindow() ? backingStore() : nullptr;
     const QWindow* handle = window()->windowHandle();
-    if (!store || store->size().isEmpty() || !handle || handle->format().hasAlpha() ||
+    if (!store || store->size().isEmpty() || handle->format().hasAlpha() ||
         window()->testAttribute(Qt::WA_TranslucentBackground))
         return;
     const QRegion area(QRect(mapTo(window(), QPoint(0, 0)), size()));
@@ -202,11 +225,21 @@ void Playfield::refresh()
     for (auto it = refreshed_.cbegin(); it != refreshed_.cend(); ++it)
         if (!looks.contains(it.key())) changed.push_back(it->dirtyRect());  // removed since
     refreshed_ = std::move(looks);
+    if (!hasPlatformWindow()) return;
     // Clipping to many scattered pieces costs more than painting them all.
     if (changed.size() > kMaxPartsRepainted) return repaint();
     QRegion region;
     for (const QRect& part : changed) region += part;
     if (!region.isEmpty()) repaint(region);
+}
+
+// A window the desktop has closed keeps its widgets until the program ends,
+// but a synchronous repaint needs the platform window that held its surface;
+// it is drawn whole when it is shown again.
+bool Playfield::hasPlatformWindow() const
+{
+    const QWindow* handle = window()->windowHandle();
+    return handle && handle->handle();
 }
 
 const Sprite* Playfield::spriteAt(QPointF point) const
@@ -223,7 +256,10 @@ void Playfield::paintEvent(QPaintEvent* event)
     drawBackground(painter, rect(), starfield_);
     // On whole pixels a block's edges, border and symbol fall where they would
     // in a tile drawn at the origin, so the finished tile is copied; at other
-    // ratios the painter's rounding depends on the place, and blocks are drawn there.
+    // ratios the painter's rounding depends on the place, and blocks are drawn
+    // there. Only whole cells have tiles: the sizes a clearing block shrinks
+    // through are drawn once each, and as tiles they would fill the cache with
+    // every look and size of the evening.
     const bool tiled = ratio == 1.0;
     const QImage::Format format = targetFormat(painter);
     const QRegion& dirty = event->region();  // the painter is clipped to it
@@ -231,7 +267,7 @@ void Playfield::paintEvent(QPaintEvent* event)
         const QRectF area = snapped(toPixels(sprite.rect), ratio);
         if (!dirty.intersects(area.toAlignedRect())) continue;
         const QSize size = area.size().toSize();
-        if (tiled && !size.isEmpty() && sprite.color.alpha() == 255) {
+        if (tiled && wholeCell(sprite) && !size.isEmpty() && sprite.color.alpha() == 255) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);  // a plain copy: tiles are opaque
             painter.drawImage(area.topLeft(), tileOf(sprite, size, format));
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -264,13 +300,29 @@ void Playfield::keyPressEvent(QKeyEvent* event)
 
 void Playfield::focusOutEvent(QFocusEvent* event)
 {
-    // Only the player switching to another program counts; our own boxes and
-    // menus take the focus too, and must not open a pause box on top of themselves.
-    if (event->reason() == Qt::ActiveWindowFocusReason && !QApplication::activeWindow() &&
-        !QApplication::activeModalWidget())
-        emit focusLeftApplication();
+    // Only the player switching to another program counts. When one of our
+    // boxes has just closed, the program may have no active window until the
+    // desktop activates the main window again, which on Wayland (mutter)
+    // comes a moment later: that loss counts only if the program is still
+    // without the keyboard then.
+    if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) {
+        if (boxJustClosed())
+            focusLoss_.start();
+        else
+            emit focusLeftApplication();
+    }
     QWidget::focusOutEvent(event);
 }
+
+// No window of the program is active: our own boxes and menus take the focus
+// too, and must not open a pause box on top of themselves, and a window that
+// is going away loses it as it goes.
+bool Playfield::awayFromProgram() const
+{
+    return !QApplication::activeWindow() && !QApplication::activeModalWidget() && !window()->isHidden();
+}
+
+std::size_t cachedTiles() { return tileCache().size(); }
 
 core::Key gameKeyOf(int qtKey)
 {

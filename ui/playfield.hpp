@@ -69,6 +69,8 @@ protected:
 
 private:
     void settleBackingStore();
+    bool hasPlatformWindow() const;
+    bool awayFromProgram() const;
 
     QPixmap starfield_;
     // On X11, Qt waits for the X server before it paints over pixels it has
@@ -77,6 +79,9 @@ private:
     // which would add to every sub-step of the fall. Right after a paint, as
     // soon as the game loop waits, this timer lets that wait happen there.
     QTimer settle_;
+    // A focus loss counts once the program has stayed without the keyboard
+    // for a moment (see focusOutEvent).
+    QTimer focusLoss_;
     bool onX11_ = false;
     std::vector<Sprite> sprites_;
     // What each sprite looked like at the last refresh, by reference id.
@@ -95,6 +100,9 @@ private:
 };
 
 // The game's key for a Qt key; Key::None for a key the game does not know.
+// How many finished blocks the playfields keep to copy.
+std::size_t cachedTiles();
+
 core::Key gameKeyOf(int qtKey);
 
 }  // namespace ui

@@ -38,6 +38,8 @@ void QtHost::endProgram() { onEnd_(); }  // the rules ask once
 void QtHost::giveFocusBack()
 {
     if (ended_()) return;
+    // As the box brings it back (showMessage), also when the box had the keyboard only before.
+    if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
     window_.activateWindow();
     focusHome_.setFocus(Qt::OtherFocusReason);
 }

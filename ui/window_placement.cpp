@@ -7,8 +7,22 @@
 
 #include "ui/twips.hpp"
 
+#include <algorithm>
+
 namespace ui {
 namespace {
+
+// A frame at `topLeft` moved into `area` where it would reach beyond it;
+// a frame larger than the area keeps its top-left corner, its title bar and
+// menu bar, inside.
+QPoint keptInside(const QRect& area, QPoint topLeft, QSize frame)
+{
+    const auto within = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return {within(topLeft.x(), frame.width(), area.x(), area.width()),
+            within(topLeft.y(), frame.height(), area.y(), area.height())};
+}
 
 // Centres its window again when the outer size it was centred for changes,
 // until the window manager's frame is part of it; then it is done, so that
@@ -22,7 +36,8 @@ public:
         const QScreen* screen = window_.screen();
         if (!screen) return;
         centredFor_ = window_.frameGeometry().size();
-        window_.move(centredTopLeft(screen->geometry(), centredFor_));
+        window_.move(
+            keptInside(screen->availableGeometry(), centredTopLeft(screen->geometry(), centredFor_), centredFor_));
         if (centredFor_ != window_.size()) window_.removeEventFilter(this);  // framed: done
     }
 

@@ -654,7 +654,7 @@ start_other() {
 # The evdev key codes of the keys the Wayland tests type, by xdotool's names.
 evdev_code() {
     case $1 in
-    Escape) echo 1 ;; Return) echo 28 ;; alt) echo 56 ;; space) echo 57 ;;
+    Escape) echo 1 ;; Tab) echo 15 ;; Return) echo 28 ;; alt) echo 56 ;; space) echo 57 ;;
     F2) echo 60 ;; F3) echo 61 ;; Up) echo 103 ;; Left) echo 105 ;; Right) echo 106 ;; Down) echo 108 ;;
     *) fail "no evdev code for the key $1" ;;
     esac

@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 
 #include <cmath>
 
 #include "ui/label_button.hpp"
 #include "ui/playfield.hpp"
+#include "ui/twips.hpp"
 #include "ui_test.hpp"
 
 namespace uitest {
@@ -78,6 +80,21 @@ TEST_F(HiDpiWindow, RendersTheLabelsTextAtTheScreensRatio)
             ink += pixel.blue() > 128 && pixel.red() < 128;
         }
     EXPECT_GT(ink, 20);
+}
+
+// The offscreen screen, 800 device pixels high, is lower than the window at
+// a ratio of 2: there the window opens centred across, with its top, the
+// title bar and the menu bar, on the screen; at 1.5 it fits and is centred.
+TEST_F(HiDpiWindow, OpensWithItsTopOnTheScreen)
+{
+    const QRect area = form_->screen()->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    const QPoint centred = ui::centredTopLeft(form_->screen()->geometry(), frame.size());
+    EXPECT_EQ(frame.left(), centred.x());
+    if (frame.height() > area.height())
+        EXPECT_EQ(frame.top(), area.top());
+    else
+        EXPECT_EQ(frame.top(), centred.y());
 }
 
 }  // namespace

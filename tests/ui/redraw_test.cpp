@@ -89,5 +89,22 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
     step("the well cleared", [&] { form_->drawing().clearBlocks(); });
 }
 
+// A block that clears shrinks through sizes it shows once each: they are
+// drawn, not kept, so the cache of finished blocks does not grow with every
+// look and size an evening of play goes through.
+TEST_F(Redraws, KeepNoBlocksOfTheSizesAClearingBlockShrinksThrough)
+{
+    if (form_->playfield().devicePixelRatioF() != 1.0) GTEST_SKIP() << "at this ratio no block is copied from a tile";
+    form_->drawing().addBlock("lbl1", 1000, 5500, 11);
+    form_->drawing().refreshField();
+    const std::size_t kept = ui::cachedTiles();
+    for (float side = 450; side > 0; side -= 50) {
+        form_->drawing().setBlockRect("lbl1", {1000 + (500 - side) / 2, 5500 + (500 - side) / 2, side, side});
+        form_->drawing().refreshField();
+    }
+    EXPECT_EQ(ui::cachedTiles(), kept);
+    expectScreenAsFullRedraw("the shrinking");
+}
+
 }  // namespace
 }  // namespace uitest

@@ -1,11 +1,14 @@
 // The main window: its controls, the block sprites and their styling, the
 // rendered pixels, the centring rule, and whole games through the window.
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 #include "ui/label_button.hpp"
 #include "ui/playfield.hpp"
@@ -284,6 +287,73 @@ TEST_F(MainWindow, ClosingTheWindowSavesAndEnds)
 {
     form_->close();
     EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(std::filesystem::exists(iniPath()));
+}
+
+// Whether a pause box comes after one of the program's boxes has closed and
+// the program has been without the keyboard for `awayMs` (-1: it does not
+// come back): when the desktop hands it back within a moment, as mutter
+// does after a box, the player has not left and no pause box comes.
+TEST_F(MainWindow, CountsAFocusLossOnlyWhenTheKeyboardStaysAway)
+{
+    struct Row {
+        int awayMs;
+        int pauseBoxes;
+    };
+    int boxes = 0;
+    QTimer answering;  // runs inside a box's own loop too
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answering.start(20);
+    const auto pumpFor = [](int ms, const std::function<void()>& each = {}) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            if (each) each();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    };
+    for (const Row row : {Row{0, 0}, Row{100, 0}, Row{-1, 1}}) {
+        SCOPED_TRACE(row.awayMs);
+        form_->recordsCommand();
+        pumpFor(100);
+        ASSERT_EQ(QApplication::activeWindow(), form_.get());
+        boxes = 0;
+        QApplication::setActiveWindow(nullptr);
+        QElapsedTimer away;
+        away.start();
+        pumpFor(1000, [&] {
+            if (row.awayMs >= 0 && away.elapsed() >= row.awayMs && !QApplication::activeWindow())
+                QApplication::setActiveWindow(form_.get());
+        });
+        EXPECT_EQ(boxes, row.pauseBoxes);
+        QApplication::setActiveWindow(form_.get());
+    }
+}
+
+// However the desktop's close reaches the window, once its platform window
+// is going the game ends in the wait it was in: no piece falls on, nothing
+// is drawn.
+TEST_F(MainWindow, ThePlatformWindowGoingDuringAGameEndsIt)
+{
+    int piecesAtClose = -1;
+    pump_.onPump = [&](int pump) {
+        if (pump == 30) {
+            piecesAtClose = form_->game().spritesNamed();
+            form_->windowHandle()->destroy();
+        } else if (pump == 3000) {
+            ADD_FAILURE() << "the game went on";
+            form_->game().requestEnd();
+        }
+    };
+    form_->startCommand();
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(form_->game().endRequested());
+    EXPECT_EQ(form_->game().spritesNamed(), piecesAtClose);
     EXPECT_TRUE(std::filesystem::exists(iniPath()));
 }
 

@@ -7,8 +7,9 @@
 # keyboard, and a box takes it itself. Sourced by those drivers.
 
 # Qt's own title bar on Wayland (weston, mutter): its middle (TITLE_X,
-# TITLE_Y) and its maximise button (MAXIMISE_X), the second from the right,
-# from the playfield's place and the size the window asked for.
+# TITLE_Y), its maximise button (MAXIMISE_X), the second from the right, and
+# its close button (CLOSE_X), from the playfield's place and the size the
+# window asked for.
 readonly QT_TITLE_BAR=30 QT_BORDER=3
 qt_title_bar() {
     local width height
@@ -16,6 +17,7 @@ qt_title_bar() {
     TITLE_Y=$((FIELD_Y - (height - CLIENT_HEIGHT) - QT_TITLE_BAR / 2))
     TITLE_X=$((FIELD_X + width / 3))
     MAXIMISE_X=$((FIELD_X - QT_BORDER + width + 2 * QT_BORDER - 40))
+    CLOSE_X=$((FIELD_X - QT_BORDER + width + 2 * QT_BORDER - 15))
 }
 # qt_maximise_button: a click on it; returns once the game has asked to
 # leave the state the title bar asked for.
@@ -46,3 +48,5 @@ has_keyboard() {
 box_count() { wl_box_count; }
 main_place() { wl_find_playfield && echo "$FIELD_X $FIELD_Y"; }
 request() { qt_maximise_button; }
+# close_main: the player closes the game's window with the title bar's button.
+close_main() { qt_title_bar && click "$CLOSE_X" "$TITLE_Y"; }

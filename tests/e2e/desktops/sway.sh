@@ -73,6 +73,8 @@ has_keyboard() {
 box_count() { sway_windows | awk -v pid="$GAME_PID" '$2 == pid { n++ } END { print (n > 0 ? n - 1 : 0) }'; }
 box_rects() { sway_windows | awk -v pid="$GAME_PID" -v main="$(window_id main)" '$2 == pid && $1 != main { print $5, $6, $7, $8 }'; }
 main_place() { sway_windows | awk -v id="$(window_id main)" '$1 == id { print $4, $5, $6, $7, $8 }'; }
+# close_main: the compositor closes the game's window, as a window's close key does.
+close_main() { swaymsg "[con_id=$(window_id main)] kill" >/dev/null; }
 # request fullscreen: returns once the game has asked to leave it.
 request() {
     local from
