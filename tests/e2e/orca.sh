@@ -129,6 +129,13 @@ english_by_menu() {
 start_game
 wait_until 20 "Orca to follow the focus to the playfield" grep -q "SPEECH OUTPUT: 'Игровое поле.'" "$ORCA_LOG"
 
+# ask_next: N, and the next piece Orca tells then in `next` ("blue, cyan, green").
+ask_next() {
+    press n
+    wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
+    next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
+}
+
 # places_nine_of_ten WORDS: the blind player, hearing pieces told by WORDS,
 # places at least 9 of 10 pieces where meant; what it heard is shown.
 places_nine_of_ten() {
@@ -223,9 +230,7 @@ wait_until 10 "the piece to fall two rows" fallen_two_rows
 step "N tells the next piece, which comes next; a clear tells what it removed and the score, without leading zeros"
 score=
 for turn in $(seq 24); do
-    press n
-    wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
-    next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
+    ask_next
     press Down
     wait_spoken 10 "the next piece" "($EN_PIECE)\.( .*)?"
     now=$(sed -E 's/^([a-z]+) ([a-z]+) ([a-z]+)\..*/\1, \2, \3/i' <<<"$SAID")
@@ -257,9 +262,7 @@ wait_spoken 10 "the playfield's state" \
 [[ $SAID == *"Score $(last_score_told). "* ]] || fail "where-am-I said '$SAID', the score told last was $(last_score_told)"
 
 step "F2 stops the game; the game-over box tells the final score"
-press n
-wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
-next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
+ask_next
 press F2
 wait_spoken 10 "the stop" 'Game stopped\.'
 wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
@@ -275,9 +278,7 @@ if some_box_open; then  # the game ended: one more piece, for a well that is not
     answer_box Return
     press F2 Down
 fi
-press n
-wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
-next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
+ask_next
 press F2
 wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
 score=$(sed -E 's/.*Score ([0-9]+)\.$/\1/' <<<"$SAID")
