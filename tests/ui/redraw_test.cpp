@@ -91,10 +91,10 @@ TEST_F(Redraws, LeaveTheScreenAsAFullRedrawWould)
 
 // A block that clears shrinks through sizes it shows once each: they are
 // drawn, not kept, so the cache of finished blocks does not grow with every
-// look and size an evening of play goes through.
+// look and size an evening of play goes through (at the ratios where blocks
+// are copied from tiles at all, and so at every ratio).
 TEST_F(Redraws, KeepNoBlocksOfTheSizesAClearingBlockShrinksThrough)
 {
-    if (form_->playfield().devicePixelRatioF() != 1.0) GTEST_SKIP() << "at this ratio no block is copied from a tile";
     form_->drawing().addBlock("lbl1", 1000, 5500, 11);
     form_->drawing().refreshField();
     const std::size_t kept = ui::cachedTiles();
