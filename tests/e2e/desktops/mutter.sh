@@ -6,8 +6,9 @@
 # read there, the windows through the game's protocol log. mutter has no
 # server-side decorations (Qt draws the title bar), focuses a new window,
 # minimises on Super+H and brings a window back on Alt+Tab; it grants
-# neither maximise nor full screen to a window of fixed size. Sourced by
-# tests/e2e/lib.sh.
+# neither maximise nor full screen to a window of fixed size, and GNOME binds
+# no key to full screen: the player asks for maximise alone, with the title
+# bar's button. Sourced by tests/e2e/lib.sh.
 
 DESKTOP_TOOLS=(mutter:mutter dbus-daemon:dbus weston-flower:weston Xvfb:xvfb xdotool:xdotool
     import:imagemagick xwininfo:x11-utils)
@@ -44,8 +45,9 @@ click() { xdotool mousemove --sync "$1" "$2" click 1 sleep 0.1 mousemove 1023 76
 # shellcheck source=qt_title_bar.sh
 source "$(dirname "${BASH_SOURCE[0]}")/qt_title_bar.sh"
 # box_rects: the open box's frame. mutter puts a box beside its window,
-# where it covers nothing, and draws no shadows: the light pixels outside the
-# main window's frame are the box's, whose size is the one it gave mutter.
+# where it covers nothing, and draws no shadows: with no other program's
+# window on the screen, the light pixels outside the main window's frame are
+# the box's, whose size is the one it gave mutter.
 box_rects() {
     local main_width main_height box_width box_height
     [ "$(wl_box_count)" -ge 1 ] && wl_find_playfield || return 0
