@@ -1,8 +1,7 @@
 #include "ui/playfield.hpp"
 
-#include <QApplication>
 #include <QBackingStore>
-#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHashFunctions>
 #include <QImage>
 #include <QKeyEvent>
@@ -18,7 +17,6 @@
 #include <unordered_map>
 
 #include "core/well.hpp"
-#include "ui/message_box.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -26,11 +24,7 @@ namespace {
 
 constexpr QSize kPlayfieldTwips(3075, 6000);
 constexpr std::size_t kMaxPartsRepainted = 12;
-constexpr std::size_t kMaxTiles = 256;
-// How long the desktop may take to give the keyboard back after one of the
-// program's boxes before the program counts as left; Qt's own X11 layer waits
-// as long for a FocusIn.
-constexpr int kFocusLossSettleMs = 400;  // a few kilobytes each; one game's looks need a few dozen
+constexpr std::size_t kMaxTiles = 256;  // a few kilobytes each; one game's looks need a few dozen
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
 QRectF snapped(const QRectF& r, qreal ratio)
@@ -137,11 +131,6 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiter
     settle_.setSingleShot(true);
     settle_.setInterval(0);
     connect(&settle_, &QTimer::timeout, this, &Playfield::settleBackingStore);
-    focusLoss_.setSingleShot(true);
-    focusLoss_.setInterval(kFocusLossSettleMs);
-    connect(&focusLoss_, &QTimer::timeout, this, [this] {
-        if (awayFromProgram()) emit focusLeftApplication();
-    });
 }
 
 // Begins and ends a paint of the playfield's area of the window's backing
@@ -296,30 +285,6 @@ void Playfield::keyPressEvent(QKeyEvent* event)
     const core::Key key = gameKeyOf(event->key());
     emit keyPressed(key);
     if (key == core::Key::None) emit otherKeyPressed(event->key());
-}
-
-void Playfield::focusOutEvent(QFocusEvent* event)
-{
-    // Only the player switching to another program counts. When one of our
-    // boxes has just closed, the program may have no active window until the
-    // desktop activates the main window again, which on Wayland (mutter)
-    // comes a moment later: that loss counts only if the program is still
-    // without the keyboard then.
-    if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) {
-        if (boxJustClosed())
-            focusLoss_.start();
-        else
-            emit focusLeftApplication();
-    }
-    QWidget::focusOutEvent(event);
-}
-
-// No window of the program is active: our own boxes and menus take the focus
-// too, and must not open a pause box on top of themselves, and a window that
-// is going away loses it as it goes.
-bool Playfield::awayFromProgram() const
-{
-    return !QApplication::activeWindow() && !QApplication::activeModalWidget() && !window()->isHidden();
 }
 
 std::size_t cachedTiles() { return tileCache().size(); }
