@@ -115,10 +115,14 @@ activate main
 wait_until 10 "the keyboard on the game" has_keyboard main
 
 if can minimise; then
-    step "minimised with no game running: nothing on the desktop; restored: the window with its pause box, and after OK the keyboard on the game"
+    step "minimised with no game running: restored, the window comes back with its pause box, and after OK the keyboard is on the game"
     minimise
     wait_until 10 "the keyboard to leave the game" keyboard_left
-    stays_false 3 box_shown || fail "a box came up on the desktop while the window was minimised"
+    # On X11 the box waits for its window (on Wayland a program is not told
+    # that it is minimised, and the box of a focus loss with no game comes at
+    # once, as for another window; KWin shows it).
+    [ -n "${DESKTOP_WAYLAND:-}" ] || stays_false 3 box_shown ||
+        fail "a box came up on the desktop while the window was minimised"
     restore
     wait_until 10 "the pause box" box_shown
     answer_pause_box
