@@ -47,6 +47,19 @@ bool waitWhileMinimised(QWidget* window)
     return back;
 }
 
+// A box that went up as the desktop minimised its window, before the program
+// heard of it, would stand on the desktop alone all the same: on X11 it is
+// minimised with its window, and the window manager restores the two together.
+void goesWith(QWidget& box, QWidget* window)
+{
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QObject::connect(handle, &QWindow::windowStateChanged, &box, [&box](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized && box.isVisible() && !box.isMinimized())
+            box.setWindowState(box.windowState() | Qt::WindowMinimized);
+    });
+}
+
 }  // namespace
 
 int widthForTitle(const QString& title, const QWidget& box)
@@ -85,6 +98,7 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
         hadKeyboard = true;
         if (owner && owner->isMinimized()) owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
     });
+    goesWith(box, owner);
     box.exec();
     QObject::disconnect(watch);
     sinceBoxClosed.start();
