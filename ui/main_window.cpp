@@ -1,7 +1,10 @@
 #include "ui/main_window.hpp"
 
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -27,6 +30,14 @@
 #include "ui/window_placement.hpp"
 
 namespace ui {
+namespace {
+
+// How long the desktop may take to give the keyboard back after one of the
+// program's boxes before the program counts as left; Qt's own X11 layer waits
+// as long for a FocusIn.
+constexpr int kFocusLossSettleMs = 400;
+
+}  // namespace
 
 // One row of the menu bar, in the order the bar shows them: a menu opens a
 // level that an End row closes.
@@ -230,14 +241,20 @@ MainWindow::MainWindow(core::Time& time, std::filesystem::path iniPath, QWidget*
     // Lay the window out at its fixed size before it is centred.
     setFixedSize(centralWidget()->width(), centralWidget()->height() + menuBar()->sizeHint().height());
     centreOnScreen(*this);
+    focusLoss_.setSingleShot(true);
+    focusLoss_.setInterval(kFocusLossSettleMs);
+    connect(&focusLoss_, &QTimer::timeout, this, [this] {
+        if (!awayFromProgram()) return;
+        if (activeUntold())
+            QWindowSystemInterface::handleWindowActivated(windowHandle(), Qt::ActiveWindowFocusReason);
+        else
+            game_->focusLost();
+    });
 }
 
 MainWindow::~MainWindow()
 {
     if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
-    // The window closes in QWidget's destructor, after the game has gone: the
-    // playfield's focus loss then must not reach the game.
-    disconnect(playfield_, nullptr, this, nullptr);
 }
 
 void MainWindow::buildControls()
@@ -252,7 +269,6 @@ void MainWindow::buildControls()
     playfield_->setAccessibleName(russian(core::kTextPlayfieldName));
     connect(playfield_, &Playfield::keyPressed, this, [this](core::Key key) { game_->keyDown(key); });
     connect(playfield_, &Playfield::backgroundClicked, this, [this] { game_->clickBackground(); });
-    connect(playfield_, &Playfield::focusLeftApplication, this, [this] { game_->focusLost(); });
 
     previewFrame_ = makeControl<PreviewFrame>(client, "Label4", {3120, 0, 495, 975}, {}, Qt::black);
     previewFrame_->setAccessibleName(russian(core::kTextPreviewName));
@@ -446,6 +462,46 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     exitCommand();
     event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) deactivated();
+    QMainWindow::changeEvent(event);
+}
+
+// The window has lost the keyboard, whichever of its controls held it (the
+// playfield, or Start or Pause reached with Tab). Only the player switching
+// to another program counts. When one of our boxes has just closed, the
+// program may have no active window until the desktop activates the main
+// window again, which on Wayland (mutter) comes a moment later: that loss
+// counts only if the program is still without the keyboard then.
+void MainWindow::deactivated()
+{
+    if (!awayFromProgram()) return;
+    if (boxJustClosed())
+        focusLoss_.start();
+    else
+        game_->focusLost();
+}
+
+// The window system has given the window the keyboard, but Qt counts no
+// window active. Qt's Wayland layer drops the news that a window is active
+// again when the compositor's events for its loss and its return come in one
+// batch (its deactivation still waits in Qt's queue, so the window looks
+// active already), as they may after a box has closed on a loaded machine.
+bool MainWindow::activeUntold() const
+{
+    const QWindow* handle = windowHandle();
+    return handle && handle->handle() && handle->handle()->isActive() && !QGuiApplication::focusWindow();
+}
+
+// No window of the program is active: our own boxes and menus take the focus
+// too, and must not open a pause box on top of themselves, and a window that
+// is going away loses it as it goes.
+bool MainWindow::awayFromProgram() const
+{
+    return !QApplication::activeWindow() && !QApplication::activeModalWidget() && !isHidden();
 }
 
 bool MainWindow::event(QEvent* event)

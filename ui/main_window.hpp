@@ -6,6 +6,7 @@
 // the texts' language and the rules' colour count all follow from them.
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <filesystem>
@@ -65,6 +66,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,6 +80,9 @@ private:
     void showRunning(bool running);
     void showStartStop(bool running);
     void relabelButtons();  // Start and Pause read as their menu items
+    void deactivated();
+    bool awayFromProgram() const;
+    bool activeUntold() const;
     bool ended() const { return game_->endRequested(); }
     QString caption(core::TextId id) const { return host_->caption(id); }
 
@@ -109,6 +114,9 @@ private:
     std::unique_ptr<core::Game> game_;
     std::unique_ptr<GameNarration> narration_;
     std::unique_ptr<AboutWindow> about_;
+    // A focus loss right after one of the program's boxes counts once the
+    // program has stayed without the keyboard for a moment (see deactivated).
+    QTimer focusLoss_;
 };
 
 }  // namespace ui

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QWindow>
 
 #include "ui/fixed_size.hpp"
 
@@ -21,6 +23,42 @@ constexpr int kTitleBarCells = 5;
 constexpr qint64 kKeyboardBackMs = 400;
 
 QElapsedTimer sinceBoxClosed;
+
+// On X11 the window manager minimises and restores a window with its boxes,
+// but a box mapped while its window is minimised stands on the desktop alone,
+// and a restore of the window then only brings that box forward (openbox):
+// the window stays minimised, and once the box is answered nothing of the
+// program is on the screen. So a box waits until its window is back; false
+// when the window went instead, as the program ends. (On Wayland no
+// compositor tells a program that it is minimised.)
+bool waitWhileMinimised(QWidget* window)
+{
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !window->isMinimized() || QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    QEventLoop loop;
+    bool back = false;
+    QObject::connect(handle, &QWindow::windowStateChanged, &loop, [&](Qt::WindowState state) {
+        back = state != Qt::WindowMinimized;
+        if (back) loop.quit();
+    });
+    QObject::connect(handle, &QWindow::visibleChanged, &loop, &QEventLoop::quit);
+    QObject::connect(handle, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return back;
+}
+
+// A box that went up as the desktop minimised its window, before the program
+// heard of it, would stand on the desktop alone all the same: on X11 it is
+// minimised with its window, and the window manager restores the two together.
+void goesWith(QWidget& box, QWidget* window)
+{
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QObject::connect(handle, &QWindow::windowStateChanged, &box, [&box](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized && box.isVisible() && !box.isMinimized())
+            box.setWindowState(box.windowState() | Qt::WindowMinimized);
+    });
+}
 
 }  // namespace
 
@@ -36,6 +74,8 @@ int widthForTitle(const QString& title, const QWidget& box)
 
 bool showMessage(QWidget* parent, const QString& title, const QString& text, const QString& spoken)
 {
+    QWidget* owner = parent ? parent->window() : nullptr;
+    if (!waitWhileMinimised(owner)) return false;
     const QString shown = title.isEmpty() ? QStringLiteral(" ") : title;
     QMessageBox box(QMessageBox::NoIcon, shown, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
@@ -53,12 +93,12 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
     bool hadKeyboard = QApplication::activeWindow() != nullptr;
     // A desktop may bring back only the box of a minimised window: the
     // window comes back with it.
-    QWidget* owner = parent ? parent->window() : nullptr;
     const auto watch = QObject::connect(qApp, &QApplication::focusChanged, &box, [&](QWidget*, QWidget* now) {
         if (!now) return;
         hadKeyboard = true;
         if (owner && owner->isMinimized()) owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
     });
+    goesWith(box, owner);
     box.exec();
     QObject::disconnect(watch);
     sinceBoxClosed.start();

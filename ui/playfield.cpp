@@ -1,10 +1,7 @@
 #include "ui/playfield.hpp"
 
-#include <qpa/qplatformwindow.h>
-#include <qpa/qwindowsysteminterface.h>
-#include <QApplication>
 #include <QBackingStore>
-#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHashFunctions>
 #include <QImage>
 #include <QKeyEvent>
@@ -20,7 +17,6 @@
 #include <unordered_map>
 
 #include "core/well.hpp"
-#include "ui/message_box.hpp"
 #include "ui/twips.hpp"
 
 namespace ui {
@@ -29,10 +25,6 @@ namespace {
 constexpr QSize kPlayfieldTwips(3075, 6000);
 constexpr std::size_t kMaxPartsRepainted = 12;
 constexpr std::size_t kMaxTiles = 256;  // a few kilobytes each; one game's looks need a few dozen
-// How long the desktop may take to give the keyboard back after one of the
-// program's boxes before the program counts as left; Qt's own X11 layer waits
-// as long for a FocusIn.
-constexpr int kFocusLossSettleMs = 400;
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
 QRectF snapped(const QRectF& r, qreal ratio)
@@ -139,15 +131,6 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiter
     settle_.setSingleShot(true);
     settle_.setInterval(0);
     connect(&settle_, &QTimer::timeout, this, &Playfield::settleBackingStore);
-    focusLoss_.setSingleShot(true);
-    focusLoss_.setInterval(kFocusLossSettleMs);
-    connect(&focusLoss_, &QTimer::timeout, this, [this] {
-        if (!awayFromProgram()) return;
-        if (activeUntold())
-            QWindowSystemInterface::handleWindowActivated(window()->windowHandle(), Qt::ActiveWindowFocusReason);
-        else
-            emit focusLeftApplication();
-    });
 }
 
 // Begins and ends a paint of the playfield's area of the window's backing
@@ -302,41 +285,6 @@ void Playfield::keyPressEvent(QKeyEvent* event)
     const core::Key key = gameKeyOf(event->key());
     emit keyPressed(key);
     if (key == core::Key::None) emit otherKeyPressed(event->key());
-}
-
-void Playfield::focusOutEvent(QFocusEvent* event)
-{
-    // Only the player switching to another program counts. When one of our
-    // boxes has just closed, the program may have no active window until the
-    // desktop activates the main window again, which on Wayland (mutter)
-    // comes a moment later: that loss counts only if the program is still
-    // without the keyboard then.
-    if (event->reason() == Qt::ActiveWindowFocusReason && awayFromProgram()) {
-        if (boxJustClosed())
-            focusLoss_.start();
-        else
-            emit focusLeftApplication();
-    }
-    QWidget::focusOutEvent(event);
-}
-
-// The window system has given the window the keyboard, but Qt counts no
-// window active. Qt's Wayland layer drops the news that a window is active
-// again when the compositor's events for its loss and its return come in one
-// batch (its deactivation still waits in Qt's queue, so the window looks
-// active already), as they may after a box has closed on a loaded machine.
-bool Playfield::activeUntold() const
-{
-    const QWindow* handle = window()->windowHandle();
-    return handle && handle->handle() && handle->handle()->isActive() && !QGuiApplication::focusWindow();
-}
-
-// No window of the program is active: our own boxes and menus take the focus
-// too, and must not open a pause box on top of themselves, and a window that
-// is going away loses it as it goes.
-bool Playfield::awayFromProgram() const
-{
-    return !QApplication::activeWindow() && !QApplication::activeModalWidget() && !window()->isHidden();
 }
 
 std::size_t cachedTiles() { return tileCache().size(); }

@@ -58,20 +58,16 @@ signals:
     void keyPressed(core::Key key);
     // A key the rules have no use for, as Qt names it.
     void otherKeyPressed(int qtKey);
-    void focusLeftApplication();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void settleBackingStore();
     bool hasPlatformWindow() const;
-    bool awayFromProgram() const;
-    bool activeUntold() const;
 
     QPixmap starfield_;
     // On X11, Qt waits for the X server before it paints over pixels it has
@@ -80,9 +76,6 @@ private:
     // which would add to every sub-step of the fall. Right after a paint, as
     // soon as the game loop waits, this timer lets that wait happen there.
     QTimer settle_;
-    // A focus loss counts once the program has stayed without the keyboard
-    // for a moment (see focusOutEvent).
-    QTimer focusLoss_;
     bool onX11_ = false;
     std::vector<Sprite> sprites_;
     // What each sprite looked like at the last refresh, by reference id.

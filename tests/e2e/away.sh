@@ -3,9 +3,10 @@
 # tests/e2e/desktops/): another window takes the keyboard during a game, and
 # the game is held with no box to take the keyboard back until its window is
 # active again, which shows the pause box; the same when the player leaves
-# while a pause box is open and comes back to answer it; minimising during a
-# game puts nothing on the desktop and holds the game, restoring shows the
-# box; full-screen and maximise requests leave the window at its size and
+# while a pause box is open and comes back to answer it; minimising, with no
+# game or during one wherever the keyboard is in the window, puts nothing on
+# the desktop and holds the game, restoring brings back the window with its
+# pause box; full-screen and maximise requests leave the window at its size and
 # place, playing, with no frame drawn in the refused state. Each part runs
 # where the desktop has it (the driver's DESKTOP_CAN), in a new game, so that
 # no game fills its well during a check.
@@ -109,6 +110,21 @@ start_game
 activate main
 wait_until 10 "the keyboard on the game" has_keyboard main
 
+if can minimise; then
+    step "minimised with no game running: restored, the window comes back with its pause box, and after OK the keyboard is on the game"
+    minimise
+    wait_until 10 "the keyboard to leave the game" keyboard_left
+    # On X11 the box waits for its window (on Wayland a program is not told
+    # that it is minimised, and the box of a focus loss with no game comes at
+    # once, as for another window; KWin shows it).
+    [ -n "${DESKTOP_WAYLAND:-}" ] || stays_false 3 box_shown ||
+        fail "a box came up on the desktop while the window was minimised"
+    restore
+    wait_until 10 "the pause box" box_shown
+    answer_pause_box
+    wait_until 10 "the keyboard on the game" has_keyboard main
+fi
+
 step "another window takes the keyboard during a game: no box takes it back, and the game is held"
 new_game
 go_away other
@@ -144,22 +160,27 @@ if can away_in_box; then
 fi
 
 if can minimise; then
-    step "minimised during a game: nothing on the desktop, the game is held; restored: the pause box"
-    new_game
-    go_away minimise
-    stays_false 6 box_shown || fail "a box came up on the desktop while the window was minimised"
-    # Minimised, its window shows nothing on X11: the well is read once restored.
-    [ -z "${DESKTOP_WAYLAND:-}" ] || wl_held_since "$MARK"
-    restoring=$(now)
-    restore
-    wait_until 10 "the pause box" box_shown
-    # A played minimise of six seconds would have landed the piece. (A
-    # compositor's picture may lag the game's frames by seconds: on Wayland
-    # the frames alone judge.)
-    [ -n "${DESKTOP_WAYLAND:-}" ] || piece_near "$restoring"
-    answer_pause_box
-    wait_until 10 "the keyboard on the game" has_keyboard main
-    field_moving || fail "the game did not go on after the window was restored"
+    # Wherever the keyboard is in the window: on the playfield, or on Start,
+    # reached with Tab as a screen-reader user moves.
+    for keyboard_on in playfield Start; do
+        step "minimised during a game, the keyboard on $keyboard_on: nothing on the desktop, the game is held; restored: the pause box"
+        new_game
+        [ "$keyboard_on" = playfield ] || press Tab
+        go_away minimise
+        stays_false 6 box_shown || fail "a box came up on the desktop while the window was minimised"
+        # Minimised, its window shows nothing on X11: the well is read once restored.
+        [ -z "${DESKTOP_WAYLAND:-}" ] || wl_held_since "$MARK"
+        restoring=$(now)
+        restore
+        wait_until 10 "the pause box" box_shown
+        # A played minimise of six seconds would have landed the piece. (A
+        # compositor's picture may lag the game's frames by seconds: on Wayland
+        # the frames alone judge.)
+        [ -n "${DESKTOP_WAYLAND:-}" ] || piece_near "$restoring"
+        answer_pause_box
+        wait_until 10 "the keyboard on the game" has_keyboard main
+        field_moving || fail "the game did not go on after the window was restored"
+    done
 fi
 
 if can fullscreen || can maximise; then

@@ -20,9 +20,9 @@
 #
 # It reports launches, actions, exits by status, sanitizer reports, hangs
 # (the game's main thread answers no accessibility call for more than 5 s
-# while it has the keyboard), spells with a game process but no window of it
-# on the screen (other than while the soak has it minimised, or while it
-# ends), the lines on
+# while it has the keyboard), spells with a game process whose main window
+# is not on the screen (other than while the soak has it minimised, or while
+# it ends: a box on the screen alone is no game to the player), the lines on
 # its standard error, and the resident memory per 5 minutes. Everything is
 # also kept in RESULTS-FOLDER (each launch's output, the samples).
 
@@ -84,6 +84,14 @@ game_windows() {
     x11) xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null ;;
     sway) sway_windows | awk -v pid="$GAME_PID" '$2 == pid && $4 == 1 { print $1 }' ;;
     weston) echo unknown ;;  # weston tells no client of the others' windows
+    esac
+}
+
+# main_shown: the game's main window is on the screen.
+main_shown() {
+    case $SOAK_DESKTOP in
+    x11) xwininfo -id "$MAIN_WID" 2>/dev/null | grep -q 'Map State: IsViewable' ;;
+    sway) sway_windows | awk -v id="$MAIN_WID" '$1 == id && $4 == 1 { found = 1 } END { exit !found }' ;;
     esac
 }
 
@@ -292,20 +300,20 @@ probe() {
     fi
 }
 
-# spells: a game process with no window of it on the screen, though the
-# soak has not minimised it. One that ends as the process ends is its exit
+# spells: a game process whose main window is not on the screen, though
+# the soak has not minimised it. One that ends as the process ends is its exit
 # (a sanitizer build checks for leaks then), unless it lasted 10 s; one of a
 # minute ends the process, which would never come back.
 watch_windows() {
     [ "$SOAK_DESKTOP" != weston ] || return 0
-    if game_running && ((!MINIMISED)) && [ -z "$(game_windows)" ]; then
+    if game_running && ((!MINIMISED)) && ! main_shown; then
         [ -n "$SPELL_START" ] || SPELL_START=$EPOCHSECONDS
         if ((EPOCHSECONDS - SPELL_START >= 60)); then
-            end_spell "no window for a minute: the process ended"
+            end_spell "no main window for a minute: the process ended"
             kill "$GAME_PID"
         fi
     elif [ -n "$SPELL_START" ]; then
-        end_spell "no window"
+        end_spell "no main window"
     fi
 }
 end_spell() {  # end_spell WHAT [exit]
@@ -339,7 +347,7 @@ while [ "$SECONDS" -lt "$END" ]; do
         continue
     fi
     if ! game_running; then
-        [ -z "$SPELL_START" ] || end_spell "no window until the process ended" exit
+        [ -z "$SPELL_START" ] || end_spell "no main window until the process ended" exit
         ended
         continue
     fi
@@ -375,8 +383,8 @@ fi
     echo
     echo "sanitizer reports: $(cat "$RESULTS"/launch-*.log | grep -cE 'ERROR: (Address|Leak)Sanitizer|runtime error:')"
     echo "hangs (no answer > 5 s with the keyboard): $HANGS in $PROBES probes"
-    [ "$SOAK_DESKTOP" = weston ] && echo "spells without a visible window: not seen on weston" ||
-        echo "spells without a visible window: $SPELLS, $SPELL_SECONDS s in all"
+    [ "$SOAK_DESKTOP" = weston ] && echo "spells without the main window on the screen: not seen on weston" ||
+        echo "spells without the main window on the screen: $SPELLS, $SPELL_SECONDS s in all"
     echo "standard error: $(cat "$RESULTS"/launch-*.log | wc -l) lines; the most frequent:"
     cat "$RESULTS"/launch-*.log | sed 's/[0-9][0-9]*/N/g' | sort | uniq -c | sort -rn | head -n 8
     echo "resident memory, MiB, per 5 minutes (first, mean, last sample; launches):"

@@ -335,6 +335,36 @@ TEST_F(MainWindow, CountsAFocusLossOnlyWhenTheKeyboardStaysAway)
     }
 }
 
+// The player switching to another program counts as a focus loss wherever
+// the keyboard is in the window: on the playfield, or on Start reached with
+// Tab (no game runs, so the pause box comes; the second loss follows the
+// first one's box, and counts once the keyboard has stayed away a moment).
+TEST_F(MainWindow, CountsAFocusLossWhereverTheKeyboardIsInTheWindow)
+{
+    int boxes = 0;
+    QTimer answering;  // runs inside the box's own loop
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answering.start(20);
+    for (const char* holder : {"Picture1", "Label1"}) {
+        SCOPED_TRACE(holder);
+        QApplication::setActiveWindow(form_.get());
+        QWidget* widget = control<QWidget>(holder);
+        widget->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(widget->hasFocus());
+        boxes = 0;
+        QApplication::setActiveWindow(nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(boxes, 1);
+    }
+}
+
 // However the desktop's close reaches the window, once its platform window
 // is going the game ends in the wait it was in: no piece falls on, nothing
 // is drawn.
