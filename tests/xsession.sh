@@ -131,17 +131,23 @@ start_accessibility_bus() {
 
 # start_screen_reader: Orca on the accessibility bus, speaking through a
 # speech-dispatcher of the session's own whose only voice is its dummy
-# module (or SPEECH_VOICE's), into the session's sound server (started here), which plays into
-# a null sink. Orca's debug log, $ORCA_LOG, says what it speaks in
-# "SPEECH OUTPUT: '...'" lines. Ready once Orca has said it is on.
+# module, or SPEECH_VOICE's (a module's name: espeak-ng), into the session's
+# sound server (started here), which plays into a null sink at the pace of
+# real sound. Orca's debug log, $ORCA_LOG, says what it speaks in "SPEECH
+# OUTPUT: '...'" lines; where VOICE_LOG is set, tests/e2e/voice_log.py writes
+# there when the voice begins and ends each text. SPEECH_LANGUAGE sets
+# Orca's voice's language. Ready once Orca has said it is on.
 start_screen_reader() {
     ORCA_LOG=$WORK/orca.log
     mkdir -p "$WORK/speechd" "$WORK/orca"
     [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
-    # Or a voice of the caller's: SPEECH_VOICE names a generic module's configuration in $WORK/speechd/modules.
-    local module='"dummy" "sd_dummy" ""' name=dummy
-    [ -z "${SPEECH_VOICE:-}" ] || { module="\"voice\" \"sd_generic\" \"$SPEECH_VOICE\""; name=voice; }
-    printf '%s\n' "AddModule $module" "DefaultModule $name" 'AudioOutputMethod "pulse"' >"$WORK/speechd/speechd.conf"
+    local voice=${SPEECH_VOICE:-dummy}
+    printf '%s\n' "AddModule \"$voice\" \"sd_$voice\" \"\"" "DefaultModule $voice" 'AudioOutputMethod "pulse"' \
+        >"$WORK/speechd/speechd.conf"
+    [ -z "${VOICE_LOG:-}" ] || printf '%s\n' 'LogLevel 5' "LogDir \"$WORK/speechd\"" >>"$WORK/speechd/speechd.conf"
+    [ -z "${SPEECH_LANGUAGE:-}" ] || printf '{"general": {}, "pronunciations": {}, "keybindings": {}, "profiles": %s}\n' \
+        "{\"default\": {\"profile\": [\"Default\", \"default\"], \"voices\": {\"default\": {\"family\": {\"lang\": \"$SPEECH_LANGUAGE\"}}}}}" \
+        >"$WORK/orca/user-settings.conf"
     # Both in a locale that every machine has, whatever the test run's: an
     # unknown one keeps speech-dispatcher from starting, and Orca's own words
     # are read in English.
@@ -150,6 +156,12 @@ start_screen_reader() {
         >"$WORK/speechd.log" 2>&1 &
     SCREEN_READER_PIDS+=($!)
     wait_until 20 "speech-dispatcher" test -S "$RUNTIME_DIR/speechd.sock"
+    if [ -n "${VOICE_LOG:-}" ]; then
+        : >"$VOICE_LOG"
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/e2e/voice_log.py" "$WORK/speechd/speech-dispatcher.log" \
+            "$VOICE_LOG" >"$WORK/voice_log.out" 2>&1 &
+        SCREEN_READER_PIDS+=($!)
+    fi
     # Its settings in the private folder, in memory; no braille display.
     env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= GSETTINGS_BACKEND=memory \
         SPEECHD_ADDRESS="unix_socket:$RUNTIME_DIR/speechd.sock" \
@@ -163,7 +175,8 @@ speech_logged() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" 2>/de
 # spoken [FROM]: what Orca has said, one utterance a line, from the
 # utterance numbered FROM (1 by default) on.
 spoken() {
-    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *[{[].*\$/\1/p" "$ORCA_LOG" | tail -n +"${1:-1}"
+    # Each line ends with the voice it is said in: a dictionary, or None.
+    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *\([{[].*\|None\)\$/\1/p" "$ORCA_LOG" | tail -n +"${1:-1}"
 }
 # The number of utterances so far.
 spoken_count() { grep -c ' - SPEECH OUTPUT: ' "$ORCA_LOG" || true; }

@@ -1,24 +1,16 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2034  # SPEECH_VOICE is for tests/xsession.sh
-# Sourced after lib.sh: a voice that takes a real voice's time, and a player
-# who acts only on what it has said to its end.
+# shellcheck disable=SC2034  # SPEECH_VOICE and SPEECH_LANGUAGE are for tests/xsession.sh
+# Sourced after lib.sh: a player's real voice, and a player who acts only on
+# what it has said to its end.
 #
-# use_timed_voice: before start_screen_reader. Orca then speaks through
-# timed_voice.sh, which logs in $VOICE_LOG what it starts and what it ends.
-use_timed_voice() {
+# use_player_voice: before start_screen_reader. Orca then speaks with the
+# voice Debian gives it, espeak-ng, in Russian as a Russian player has it
+# (it reads English words in English), its sound played to the end at the
+# pace of real sound; $VOICE_LOG tells when it began and ended each text.
+use_player_voice() {
     VOICE_LOG=$WORK/voice.log
-    : >"$VOICE_LOG"
-    mkdir -p "$WORK/speechd/modules"
-    local voice
-    voice="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/timed_voice.sh"
-    cat >"$WORK/speechd/modules/timed.conf" <<CONF
-GenericExecuteSynth "exec bash $voice $VOICE_LOG \\'\$DATA\\'"
-GenericCmdDependency "espeak-ng"
-GenericLanguage "en" "en" "utf-8"
-AddVoice "en" "MALE1" "en"
-GenericStripPunctChars ""
-CONF
-    SPEECH_VOICE=timed.conf
+    SPEECH_VOICE=espeak-ng
+    SPEECH_LANGUAGE=ru
 }
 
 # heard_since SECONDS WORDS [ENDED-AFTER]: the voice started an utterance
@@ -36,7 +28,7 @@ heard_since() {
     HEARD_AT=$ended
 }
 
-voice_quiet() { [ ! -s "$VOICE_LOG" ] || tail -n 1 "$VOICE_LOG" | grep -q '^[^ ]* END '; }
+voice_quiet() { [ ! -s "$VOICE_LOG" ] || tail -n 1 "$VOICE_LOG" | grep -qE '^[^ ]* (END|CUT) '; }
 
 # window_told_since SECONDS: the voice has told a window coming back after
 # SECONDS, and is quiet.
@@ -50,8 +42,8 @@ window_told_since() {
 heard_lines() {
     awk -v since="$1" '$1 + 0 > since + 0 {
         text = $0; sub(/^[^ ]+ [^ ]+ +/, "", text)
-        if ($2 == "START") { if (open != "") print opened, open, "(cut off)"; open = text; opened = sprintf("+%.1f", $1 - since) }
-        else if (text == open) { print opened, text; open = "" }
+        if ($2 == "START") { open = text; opened = sprintf("+%.1f", $1 - since) }
+        else if (text == open) { print opened, text ($2 == "CUT" ? " (cut off)" : ""); open = "" }
     }' "$VOICE_LOG"
 }
 

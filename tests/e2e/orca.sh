@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the screen reader Orca says of a game, from its own log: the real
 # Orca on the accessibility bus of a private D-Bus session, speaking through
-# speech-dispatcher with a voice that takes as long as espeak-ng at Orca's
-# default rate (tests/e2e/timed_voice.sh, to nowhere), plays the real binary.
+# speech-dispatcher with the voice Debian gives it (espeak-ng, at Orca's
+# default rate, into a null sink), plays the real binary.
 #   - Start and Pause are reached with Tab and pressed with Return; after
 #     Start the playfield has the focus again;
 #   - each new piece is told by its colours top to bottom, each move by where
@@ -28,12 +28,12 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/blind_player.sh"
 
 for tool in /usr/bin/orca:orca speech-dispatcher:speech-dispatcher /usr/libexec/at-spi-bus-launcher:at-spi2-core \
-    espeak-ng:espeak-ng; do
+    /usr/lib/speech-dispatcher-modules/sd_espeak-ng:speech-dispatcher-espeak-ng; do
     command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} not found: apt-get install ${tool#*:}"
 done
 
 start_accessibility_bus
-use_timed_voice
+use_player_voice
 start_screen_reader
 # Three colours: blocks clear soon, so the score changes within a few pieces.
 printf '[Settings]\nColors=3\n' >"$INI"
@@ -47,9 +47,11 @@ SAID=
 # case) after what was looked at; SAID is set to it.
 listen() { HEARD=$(spoken_count); }
 # orca_wait SECONDS WHAT COMMAND...: waits as wait_until does; a wait that
-# runs out is told apart: Orca logs every event it gets, so a debug log that
-# has stood still for seconds while the game went on is Orca itself stalled
-# (seen after "Interrupting presentation"), not the game.
+# runs out while Orca is stuck in the middle of an event (its debug log
+# opens each event it handles with "vvvvv PROCESS" and closes it with
+# "^^^^^ PROCESS", and has stood still since one it opened) is told apart as
+# Orca's own stall, not the game's fault. It still fails the test: what the
+# game would have made Orca say is unknown.
 orca_wait() {
     local seconds=$1 what=$2 deadline quiet
     shift 2
@@ -57,14 +59,18 @@ orca_wait() {
     until "$@"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             quiet=$(($(date +%s) - $(stat -c %Y "$ORCA_LOG")))
-            [ "$quiet" -lt "$ORCA_STALL" ] ||
-                fail "Orca itself stalled: its debug log has stood still for ${quiet}s, ending with '$(tail -n 1 "$ORCA_LOG")'; waiting for $what"
+            if [ "$quiet" -ge "$ORCA_STALL" ] && orca_in_event; then
+                fail "Orca itself stalled: its debug log has stood still for ${quiet}s inside" \
+                    "'$(grep -E '^vvvvv PROCESS' "$ORCA_LOG" | tail -n 1)', ending with '$(grep . "$ORCA_LOG" | tail -n 1)';" \
+                    "waiting for $what"
+            fi
             fail "timed out after ${seconds}s waiting for $what"
         fi
         sleep 0.05
     done
 }
 readonly ORCA_STALL=5  # seconds
+orca_in_event() { awk '/^vvvvv PROCESS/ { open = 1 } /^\^\^\^\^\^ PROCESS/ { open = 0 } END { exit !open }' "$ORCA_LOG"; }
 wait_spoken() { orca_wait "$1" "Orca to say $2" said_next "$3"; }
 spoken_more_than() { [ "$(spoken_count)" -gt "$1" ]; }
 said_next() {
