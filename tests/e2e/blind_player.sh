@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2034  # SPEECH_VOICE and SPEECH_LANGUAGE are for tests/xsession.sh
+# shellcheck disable=SC2034  # SPEECH_VOICE and SPEECH_LANGUAGE are for tests/private_session.sh
 # Sourced after lib.sh: a player's real voice, and a player who acts only on
 # what it has said to its end.
 #

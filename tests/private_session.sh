@@ -10,8 +10,8 @@
 #
 # The sourcing lib sets WORK_PREFIX (a name for the temporary folder) and
 # may set WAIT_POLL (seconds between polls of wait_until) first, and defines
-#   xsession_fail MESSAGE...  reports a failure its own way and exits;
-#   xsession_on_exit STATUS   optional (the lib or its script): runs on exit
+#   session_fail MESSAGE...  reports a failure its own way and exits;
+#   session_on_exit STATUS   optional (the lib or its script): runs on exit
 #                             first, while the game and X server still run.
 
 # env's options that clear each variable of tests/desktop_env.txt.
@@ -50,7 +50,7 @@ wait_until() {
     shift 2
     local deadline=$((SECONDS + seconds))
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || xsession_fail "timed out after ${seconds}s waiting for $what"
+        [ "$SECONDS" -lt "$deadline" ] || session_fail "timed out after ${seconds}s waiting for $what"
         sleep "${WAIT_POLL:-0.05}"
     done
 }
@@ -123,7 +123,7 @@ sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
 # session (which the caller runs in: dbus-run-session), as a desktop starts
 # it; programs started afterwards with the private environment register on it.
 start_accessibility_bus() {
-    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || xsession_fail "no D-Bus session: run under dbus-run-session"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || session_fail "no D-Bus session: run under dbus-run-session"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
     SCREEN_READER_PIDS+=($!)
     PRIVATE_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
@@ -227,9 +227,9 @@ stop_game() {
 
 # Also when a check fails or the run is interrupted: nothing of the session
 # may outlive it. The exit status is kept.
-xsession_exit() {
+session_exit() {
     local status=$?
-    if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
+    if declare -F session_on_exit >/dev/null; then session_on_exit "$status" || true; fi
     stop_game
     for pid in "${OTHER_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$WM_PID"
@@ -244,5 +244,5 @@ xsession_exit() {
     rm -rf "$WORK" "$RUNTIME_DIR"
     exit "$status"
 }
-trap xsession_exit EXIT
+trap session_exit EXIT
 trap 'exit 130' INT TERM
