@@ -116,22 +116,6 @@ seen_well() {
         }'
 }
 
-# Options > Language > English, as choose_english does. Under a sanitizer the
-# first access key after a box was seen lost now and then: it is typed again
-# while no menu has opened for five seconds.
-english_by_menu() {
-    local try
-    for try in 1 2 3; do
-        press alt+Cyrillic_o
-        stays_false 5 menus_open 1 || break
-        [ "$try" -lt 3 ] || fail "the Options menu did not open"
-    done
-    press Cyrillic_ya
-    wait_until 10 "the Language submenu" menus_open 2
-    press e
-    wait_until 10 "the menus to close" menus_open 0
-}
-
 start_game
 wait_until 20 "Orca to follow the focus to the playfield" grep -q "SPEECH OUTPUT: 'Игровое поле.'" "$ORCA_LOG"
 
@@ -192,7 +176,7 @@ answer_box Return
 wait_spoken 10 "the playfield again" 'Игровое поле\.'
 
 step "in English: each piece with its colours as the screen shows them"
-english_by_menu
+choose_english
 listen
 press F2
 wait_spoken 10 "the first piece" "($EN_PIECE)\."
