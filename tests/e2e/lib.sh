@@ -713,6 +713,20 @@ wl_window_settled() {
     return 1
 }
 
+# ---- the scenarios' words, through any driver's verbs ----------------------------
+
+can() { [[ " $DESKTOP_CAN " == *" $1 "* ]]; }
+box_shown() { [ "$(box_count)" -ge 1 ]; }
+no_box() { [ "$(box_count)" -eq 0 ]; }
+# answer_pause_box: the player goes to the pause box and presses Return; the
+# box closes.
+answer_pause_box() {
+    activate box
+    wait_until 10 "the box to have the keyboard" has_keyboard box
+    press Return
+    wait_until 10 "the box to close" no_box
+}
+
 # The desktop: its driver, tests/e2e/desktops/$DESKTOP.sh (see HACKING.md,
 # "Adding a desktop"), started here.
 DESKTOP=${DESKTOP:-xvfb}
