@@ -126,6 +126,16 @@ ask_next() {
     next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
 }
 
+# back_from_box WORDS: Return on the box in BOX, and Orca tells the
+# playfield (WORDS) again. Keys typed before the window is active again would
+# be lost: Orca hears of that as Qt does, so the wait is for what it says
+# after the Return, not for an earlier word of the same.
+back_from_box() {
+    listen
+    answer_box Return
+    wait_spoken 10 "the playfield again" "$1"
+}
+
 # places_nine_of_ten WORDS: the blind player, hearing pieces told by WORDS,
 # places at least 9 of 10 pieces where meant; what it heard is shown.
 places_nine_of_ten() {
@@ -164,16 +174,13 @@ press F2
 wait_spoken 10 "the stop" 'Игра остановлена\.'
 wait_spoken 10 "the game-over box with the score" 'Вот и приплыли! Очки 0\.'
 wait_box Stakari
-answer_box Return
-# Keys typed before the window is active again would be lost: Orca hears of it as Qt does.
-wait_spoken 10 "the playfield again" 'Игровое поле\.'
+back_from_box 'Игровое поле\.'
 
 step "in Russian, at the game's pace: a player who waits for each piece's colours places it"
 places_nine_of_ten russian_words
 some_box_open || press F2
 wait_box Stakari
-answer_box Return
-wait_spoken 10 "the playfield again" 'Игровое поле\.'
+back_from_box 'Игровое поле\.'
 
 step "in English: each piece with its colours as the screen shows them"
 choose_english
@@ -259,13 +266,12 @@ wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
 score=$(last_score_told)
 [ "$SAID" = "Game Over! Score $score." ] || fail "the box said '$SAID', the score told last was $score"
 wait_box Stakari
-answer_box Return
-wait_spoken 10 "the playfield again" 'Playfield\.'
+back_from_box 'Playfield\.'
 
 step "in English, at the game's pace: a player who waits for each piece's colours places it"
 places_nine_of_ten spoken_words
 if some_box_open; then  # the game ended: one more piece, for a well that is not empty
-    answer_box Return
+    back_from_box 'Playfield\.'
     press F2 Down
 fi
 ask_next
@@ -273,8 +279,7 @@ press F2
 wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
 score=$(sed -E 's/.*Score ([0-9]+)\.$/\1/' <<<"$SAID")
 wait_box Stakari
-answer_box Return
-wait_spoken 10 "the playfield again" 'Playfield\.'
+back_from_box 'Playfield\.'
 
 step "the review of the window reads the next piece, the score's digits and the well row by row"
 cells='(empty|blue|green|cyan|red|magenta|yellow|white)'
