@@ -52,6 +52,7 @@ session_on_exit() {
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "what Orca said (its end):" >&2; spoken 1 | tail -n 20 >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "Orca's debug log (its end):" >&2; tail -n 15 "$ORCA_LOG" >&2; }
+    [ -s "${VOICE_LOG:-}" ] && { echo "the voice (its end):" >&2; tail -n 20 "$VOICE_LOG" >&2; }
     [ -s "$WORK/speechd.log" ] && { echo "speech-dispatcher's output (its end):" >&2; tail -n 10 "$WORK/speechd.log" >&2; }
     [ -s "$WORK/$DESKTOP.log" ] && { echo "$DESKTOP's output (its end):" >&2; tail -n 10 "$WORK/$DESKTOP.log" >&2; }
 }
