@@ -129,28 +129,21 @@ start_accessibility_bus() {
     PRIVATE_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 }
 
-# start_screen_reader: Orca on the accessibility bus, speaking through a
-# speech-dispatcher of the session's own whose only voice is its dummy
-# module, or SPEECH_VOICE's (a module's name: espeak-ng), into the session's
-# sound server (started here), which plays into a null sink at the pace of
-# real sound. Orca's debug log, $ORCA_LOG, says what it speaks in "SPEECH
-# OUTPUT: '...'" lines; where VOICE_LOG is set, tests/e2e/voice_log.py writes
-# there when the voice begins and ends each text. SPEECH_LANGUAGE sets
-# Orca's voice's language. Ready once Orca has said it is on.
-start_screen_reader() {
-    ORCA_LOG=$WORK/orca.log
-    mkdir -p "$WORK/speechd" "$WORK/orca"
-    [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
+# start_speech_dispatcher: a speech-dispatcher of the session's own, on
+# $RUNTIME_DIR/speechd.sock, whose only voice is its dummy module, or
+# SPEECH_VOICE's (a module's name: espeak-ng, generic) with the
+# configuration SPEECH_VOICE_CONFIG in $WORK/speechd/modules, if any, playing
+# into the session's sound server (started first), a null sink at the pace of
+# real sound. Where VOICE_LOG is set, tests/e2e/voice_log.py writes there
+# what the voice begins, has said and ends of each text.
+start_speech_dispatcher() {
+    mkdir -p "$WORK/speechd"
     local voice=${SPEECH_VOICE:-dummy}
-    printf '%s\n' "AddModule \"$voice\" \"sd_$voice\" \"\"" "DefaultModule $voice" 'AudioOutputMethod "pulse"' \
-        >"$WORK/speechd/speechd.conf"
+    printf '%s\n' "AddModule \"$voice\" \"sd_$voice\" \"${SPEECH_VOICE_CONFIG:-}\"" "DefaultModule $voice" \
+        'AudioOutputMethod "pulse"' >"$WORK/speechd/speechd.conf"
     [ -z "${VOICE_LOG:-}" ] || printf '%s\n' 'LogLevel 5' "LogDir \"$WORK/speechd\"" >>"$WORK/speechd/speechd.conf"
-    [ -z "${SPEECH_LANGUAGE:-}" ] || printf '{"general": {}, "pronunciations": {}, "keybindings": {}, "profiles": %s}\n' \
-        "{\"default\": {\"profile\": [\"Default\", \"default\"], \"voices\": {\"default\": {\"family\": {\"lang\": \"$SPEECH_LANGUAGE\"}}}}}" \
-        >"$WORK/orca/user-settings.conf"
-    # Both in a locale that every machine has, whatever the test run's: an
-    # unknown one keeps speech-dispatcher from starting, and Orca's own words
-    # are read in English.
+    # In a locale that every machine has, whatever the test run's: an unknown
+    # one keeps speech-dispatcher from starting.
     env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" \
         --communication-method unix_socket --socket-path "$RUNTIME_DIR/speechd.sock" --pid-file "$WORK/speechd.pid" \
         >"$WORK/speechd.log" 2>&1 &
@@ -162,7 +155,22 @@ start_screen_reader() {
             "$VOICE_LOG" >"$WORK/voice_log.out" 2>&1 &
         SCREEN_READER_PIDS+=($!)
     fi
-    # Its settings in the private folder, in memory; no braille display.
+}
+
+# start_screen_reader: Orca on the accessibility bus, speaking through the
+# session's own speech-dispatcher (start_speech_dispatcher), in the language
+# SPEECH_LANGUAGE where it is set. Orca's debug log, $ORCA_LOG, says what it
+# speaks in "SPEECH OUTPUT: '...'" lines. Ready once Orca has said it is on.
+start_screen_reader() {
+    ORCA_LOG=$WORK/orca.log
+    mkdir -p "$WORK/orca"
+    [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
+    start_speech_dispatcher
+    [ -z "${SPEECH_LANGUAGE:-}" ] || printf '{"general": {}, "pronunciations": {}, "keybindings": {}, "profiles": %s}\n' \
+        "{\"default\": {\"profile\": [\"Default\", \"default\"], \"voices\": {\"default\": {\"family\": {\"lang\": \"$SPEECH_LANGUAGE\"}}}}}" \
+        >"$WORK/orca/user-settings.conf"
+    # Its settings in the private folder, in memory; no braille display; its
+    # own words in English, in a locale every machine has.
     env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= GSETTINGS_BACKEND=memory \
         SPEECHD_ADDRESS="unix_socket:$RUNTIME_DIR/speechd.sock" \
         /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/orca_launch.py" --debug-file="$ORCA_LOG" \
