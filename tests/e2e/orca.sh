@@ -186,10 +186,12 @@ step "in English: each piece with its colours as the screen shows them"
 choose_english
 listen
 press F2
+# Seen first: Orca may tell it only once it has landed, on a busy machine.
+wait_until 10 "the first piece alone in column 3" piece_alone_in 3
+seen=$(seen_piece 3)
 wait_spoken 10 "the first piece" "($EN_PIECE)\."
 piece=$(sed -E 's/^(.*)\.$/\1/; s/ /, /g' <<<"$SAID")
-first_piece_seen() { piece_alone_in 3 && [ "$(seen_piece 3)" = "${piece,}" ]; }
-wait_until 10 "the screen to show the piece told: ${piece,}" first_piece_seen
+[ "${piece,}" = "$seen" ] || fail "Orca told the first piece as '${piece,}', the screen showed '$seen'"
 
 # The piece told last up to utterance N, as "blue, cyan, green".
 piece_told() { spoken 1 | head -n "$1" | sed -nE 's/^([a-z]+) ([a-z]+) ([a-z]+)\.( .*)?$/\1, \2, \3/ip' | tail -n 1; }
