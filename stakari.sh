@@ -21,7 +21,7 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libcl
                openbox weston libweston-10-dev dbus at-spi2-core python3-pyatspi orca speech-dispatcher
                pulseaudio pulseaudio-utils fontconfig adwaita-qt6 qt6-gtk-platformtheme
                sway grim libxkbcommon-dev kwin-wayland kwin-style-breeze mutter python3-gi
-               gsettings-desktop-schemas espeak-ng)
+               gsettings-desktop-schemas speech-dispatcher-espeak-ng)
 # The end-to-end tests run again with this font set's sans-serif as the
 # default. It is fetched into a build folder and used through a private
 # fontconfig file, not installed: installed, it would become the default of

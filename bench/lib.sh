@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# Shared pieces of the measurement scripts, sourced by each of them: the X
-# session of tests/xsession.sh (a private X server without a window manager,
-# the real game started on it with private home, settings and runtime
-# folders, everything torn down on exit), failures reported as the script's
+# Shared pieces of the measurement scripts, sourced by each of them: the
+# private session of tests/private_session.sh (a private X server without a
+# window manager, the real game started on it with private home, settings and
+# runtime folders, everything torn down on exit), failures reported as the script's
 # own, and the game's CPU time and memory read from /proc. The sourcing
 # script sets WORK_PREFIX (a name for its temporary folder) first, and
 # DIE_STATUS (the exit status of a failure) where 1 will not do.
@@ -13,14 +13,14 @@ export LC_ALL=C.UTF-8
 
 : "${WORK_PREFIX:=stakari-bench}"
 WAIT_POLL=0.01  # a wait ends within 10 ms of what it waits for
-# shellcheck source=../tests/xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/xsession.sh"
+# shellcheck source=../tests/private_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/private_session.sh"
 
 die() {
     echo "$(basename "$0"): $*" >&2
     exit "${DIE_STATUS:-1}"
 }
-xsession_fail() { die "$@"; }
+session_fail() { die "$@"; }
 
 need_tools() {
     local tool
@@ -83,7 +83,7 @@ watch_maps() {
     sleep 0.5  # let xev select its events before the first launch
 }
 # The watch ends before the X server does (the session's exit hook).
-xsession_on_exit() {
+session_on_exit() {
     [ -n "$XEV_PID" ] || return 0
     kill "$XEV_PID" "$READER_PID" 2>/dev/null || true
     wait "$XEV_PID" "$READER_PID" 2>/dev/null || true

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How long Orca's review of the window takes to read the well, on a private
 # X server (Xvfb, no window manager) with the real Orca on the accessibility
-# bus of a private D-Bus session, speaking with a voice that takes as long
-# as espeak-ng (tests/e2e/timed_voice.sh, to nowhere): PIECES pieces land, two columns aside,
+# bus of a private D-Bus session, speaking with espeak-ng into a null sink
+# (the blind player's voice, tests/e2e/blind_player.sh): PIECES pieces land, two columns aside,
 # then the review is read from the top of the window, line by line, as far
 # as the well's last row. A well row is a line that begins "Row N:" or six
 # cells' colours; every line from the first well row to the last counts,
@@ -26,7 +26,7 @@ export LC_ALL=C.UTF-8  # figures with a decimal point
 for tool in speech-dispatcher /usr/bin/orca espeak-ng; do command -v "$tool" >/dev/null || fail "$tool not found"; done
 
 start_accessibility_bus
-use_timed_voice
+use_player_voice
 start_screen_reader
 printf '[Settings]\nColors=3\n' >"$INI"
 start_game

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The game with a screen reader on, on a private X server (Xvfb, no window
 # manager): the real Orca on the accessibility bus of a private D-Bus
-# session, speaking through speech-dispatcher with a voice that takes as
-# long as espeak-ng at Orca's default rate, 177 words a minute
-# (tests/e2e/timed_voice.sh, to nowhere).
+# session, speaking through speech-dispatcher with the voice Debian gives
+# it, espeak-ng at Orca's default rate, into a null sink.
 #   - the pace of the fall: bench_pacing on the X server, with the bus on;
 #   - how soon a piece's colours are heard: a player moves each piece two
 #     columns aside once its colours have been said to their end (the
@@ -31,10 +30,10 @@ here=$(dirname "$0")
 source "$here/../tests/e2e/lib.sh"
 source "$here/../tests/e2e/blind_player.sh"
 export LC_ALL=C.UTF-8  # figures with a decimal point
-for tool in speech-dispatcher /usr/bin/orca espeak-ng; do command -v "$tool" >/dev/null || fail "$tool not found"; done
+for tool in speech-dispatcher /usr/bin/orca /usr/lib/speech-dispatcher-modules/sd_espeak-ng; do command -v "$tool" >/dev/null || fail "$tool not found"; done
 
 start_accessibility_bus
-use_timed_voice
+use_player_voice
 start_screen_reader
 
 env "${PRIVATE_ENV[@]}" "$PACING" 6 >"$WORK/pacing" 2>"$WORK/pacing.err" ||

@@ -15,7 +15,7 @@
 WORK_PREFIX=stakari-wayland-focus
 source "$(dirname "$0")/lib.sh"
 # On a failure, the end of what the game and weston said.
-xsession_on_exit() { [ "$1" -eq 0 ] || tail -n 5 "$WORK/game.log" "$WORK/weston.log" >&2; }
+session_on_exit() { [ "$1" -eq 0 ] || tail -n 5 "$WORK/game.log" "$WORK/weston.log" >&2; }
 
 GAME=${1:?usage: measure_wayland_focus.sh GAME-BINARY WESTON-INPUT-MODULE [RUNS]}
 MODULE=${2:?usage: measure_wayland_focus.sh GAME-BINARY WESTON-INPUT-MODULE [RUNS]}

@@ -139,6 +139,7 @@ REFRESH="on offscreen bench_refresh --benchmark_filter=BM_RefreshField/sprites:7
 --benchmark_report_aggregates_only=true" \
     SPEECH="$BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 10 3" \
     REVIEW="$BENCH_DIR/measure_review.sh $GAME 6" \
+    SPEECH_CANCEL="$BENCH_DIR/measure_speech_cancel.sh espeak-ng 300" \
     STARTUP="$BENCH_DIR/measure_startup.sh $GAME 5" \
     WINDOW_STARTUP="$BENCH_DIR/measure_window_startup.sh $PROGRAMS/bench_startup 5" \
     SETTINGS_FILE="$BENCH_DIR/measure_settings_file.sh $GAME 5" \
@@ -212,6 +213,8 @@ CPU time / wall time, stakari {playing,held while away}, Xvfb | {$CPU,$AWAY_CPU}
 # piece's colours heard soon after it appears; nothing said while pieces only fall.
 a piece seen to its colours heard, 177 words/min, {median,max} (s) | $SPEECH | colours_heard_{median,max} | - | {1.5,2.0}
 Orca's utterances per fall step, pieces left alone | $SPEECH | speech_per_fall_step | 0 | 0
+# Speech cancelled as Orca cancels it at each key, with the voice the tests use.
+speech cancelled, espeak-ng voice, 300 cancels, longest (s) | $SPEECH_CANCEL | cancel_max_s | - | 0.5
 TABLE
 
 # ---- summary ----------------------------------------------------------------

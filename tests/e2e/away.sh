@@ -18,18 +18,9 @@ DESKTOP_HELPER=${3:-}
 TEST_NAME=away_$DESKTOP
 source "$(dirname "$0")/lib.sh"
 
-can() { [[ " $DESKTOP_CAN " == *" $1 "* ]]; }
 keyboard_left() { ! has_keyboard main; }
 asked_activation_since() { [ -n "${DESKTOP_WAYLAND:-}" ] && in_log_since "$1" '-> xdg_activation_v1@[0-9]*\.activate('; }
 
-# answer_pause_box: the player goes to the pause box and presses Return; the box
-# closes and the main window has the keyboard again.
-answer_pause_box() {
-    activate box
-    wait_until 10 "the box to have the keyboard" has_keyboard box
-    press Return
-    wait_until 10 "the box to close" no_box
-}
 back_on_game() {
     activate main
     wait_until 10 "the pause box" box_shown

@@ -1,29 +1,23 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2034  # SPEECH_VOICE is for tests/xsession.sh
-# Sourced after lib.sh: a voice that takes a real voice's time, and a player
-# who acts only on what it has said to its end.
+# shellcheck disable=SC2034  # SPEECH_VOICE and SPEECH_LANGUAGE are for tests/private_session.sh
+# Sourced after lib.sh: a player's real voice, and a player who acts only on
+# what it has said to its end.
 #
-# use_timed_voice: before start_screen_reader. Orca then speaks through
-# timed_voice.sh, which logs in $VOICE_LOG what it starts and what it ends.
-use_timed_voice() {
+# use_player_voice: before start_screen_reader. Orca then speaks with the
+# voice Debian gives it, espeak-ng, in Russian as a Russian player has it
+# (it reads English words in English), its sound played to the end at the
+# pace of real sound; $VOICE_LOG tells when it began and ended each text
+# and how far it had said it (tests/e2e/voice_log.py).
+use_player_voice() {
     VOICE_LOG=$WORK/voice.log
-    : >"$VOICE_LOG"
-    mkdir -p "$WORK/speechd/modules"
-    local voice
-    voice="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/timed_voice.sh"
-    cat >"$WORK/speechd/modules/timed.conf" <<CONF
-GenericExecuteSynth "exec bash $voice $VOICE_LOG \\'\$DATA\\'"
-GenericCmdDependency "espeak-ng"
-GenericLanguage "en" "en" "utf-8"
-AddVoice "en" "MALE1" "en"
-GenericStripPunctChars ""
-CONF
-    SPEECH_VOICE=timed.conf
+    SPEECH_VOICE=espeak-ng
+    SPEECH_LANGUAGE=ru
 }
 
 # heard_since SECONDS WORDS [ENDED-AFTER]: the voice started an utterance
 # that begins with WORDS (any letter case, commas aside) after SECONDS and
-# said it to its end, after ENDED-AFTER; HEARD_AT is when it ended.
+# has said WORDS to their end (it began the next word, or ended), after
+# ENDED-AFTER; HEARD_AT is when.
 heard_since() {
     local ended
     ended=$(awk -v since="$1" -v words="$2" -v after="${3:-0}" '
@@ -31,12 +25,14 @@ heard_since() {
         BEGIN { wanted = plain(words) }
         { text = $0; sub(/^[^ ]+ [^ ]+ /, "", text); text = plain(text) }
         $2 == "START" && $1 + 0 > since + 0 && index(text, wanted) == 1 { started = text }
-        $2 == "END" && started != "" && text == started && $1 + 0 > after + 0 { print $1; exit }' "$VOICE_LOG")
+        started == "" || $1 + 0 <= after + 0 { next }
+        $2 == "END" && text == started { print $1; exit }
+        $2 == "SAID" && index(started, text) == 1 && (text == wanted || index(text, wanted " ") == 1) { print $1; exit }' "$VOICE_LOG")
     [ -n "$ended" ] || return 1
     HEARD_AT=$ended
 }
 
-voice_quiet() { [ ! -s "$VOICE_LOG" ] || tail -n 1 "$VOICE_LOG" | grep -q '^[^ ]* END '; }
+voice_quiet() { [ ! -s "$VOICE_LOG" ] || tail -n 1 "$VOICE_LOG" | grep -qE '^[^ ]* (END|CUT) '; }
 
 # window_told_since SECONDS: the voice has told a window coming back after
 # SECONDS, and is quiet.
@@ -50,8 +46,8 @@ window_told_since() {
 heard_lines() {
     awk -v since="$1" '$1 + 0 > since + 0 {
         text = $0; sub(/^[^ ]+ [^ ]+ +/, "", text)
-        if ($2 == "START") { if (open != "") print opened, open, "(cut off)"; open = text; opened = sprintf("+%.1f", $1 - since) }
-        else if (text == open) { print opened, text; open = "" }
+        if ($2 == "START") { open = text; opened = sprintf("+%.1f", $1 - since) }
+        else if (text == open) { print opened, text ($2 == "CUT" ? " (cut off)" : ""); open = "" }
     }' "$VOICE_LOG"
 }
 
@@ -88,6 +84,9 @@ column_heights() { read_field && echo "${ROWS[1]} ${ROWS[2]} ${ROWS[3]} ${ROWS[4
 # new_piece_up_top: a piece at the top of the entry column.
 new_piece_up_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 20 ] && [ "${ROWS[3]}" -ge 90 ]; }
 
+# The words of the piece seen (play_blind's since, words, seen_at) heard, or the game over.
+piece_heard_or_game_over() { heard_since "$since" "$words" "$seen_at" || some_box_open; }
+
 # play_blind PIECES WORDS-FUNCTION: a player who moves each new piece two
 # columns aside (left and right in turn) and drops it, only once its
 # colours have been heard to their end: onto the floor, then onto a stack of
@@ -118,7 +117,9 @@ play_blind() {
         seen_at=$EPOCHREALTIME
         words=$("$say" "$(seen_piece 3)")
         before="${ROWS[1]} ${ROWS[2]} $((ROWS[3] - 100)) ${ROWS[4]} ${ROWS[5]} ${ROWS[6]}"
-        wait_until 20 "the voice to say piece $((piece + 1)), '$words'" heard_since "$since" "$words" "$seen_at"
+        # A well filled to the top looks the same until the game-over box comes.
+        wait_until 20 "the voice to say piece $((piece + 1)), '$words'" piece_heard_or_game_over
+        some_box_open && continue
         piece=$((piece + 1))
         DELAYS+=("$(awk -v a="$seen_at" -v b="$HEARD_AT" 'BEGIN { printf "%.3f", b - a }')")
         if [ $((piece % 2)) = 1 ]; then target=1 keys=(Left Left); else target=5 keys=(Right Right); fi

@@ -2,11 +2,12 @@
 # shellcheck disable=SC2034  # its variables are for the scripts that source it
 # Shared helpers of the end-to-end tests, sourced by each test script.
 #
-# Every test gets the X session of tests/xsession.sh (a private X server
-# without a window manager, private settings, runtime and home folders, the
-# real game started under them), its windows found with xdotool, keys and
-# clicks typed through XTEST as a person would, and the playfield read back
-# from screenshots. Everything is torn down on exit, also when a check fails.
+# Every test gets the private session of tests/private_session.sh (private
+# settings, runtime and home folders, a desktop: bare Xvfb or a driver's of
+# desktops/, the real game started under them), played through the desktop's
+# input as a person would, and read back from screenshots, the desktop's
+# window list and the game's protocol log. Everything is torn down on exit,
+# also when a check fails.
 #
 # The sourcing script sets GAME (the game binary) first; CLOSE_WINDOW (the
 # helper that sends WM_DELETE_WINDOW) where it closes windows; DESKTOP where
@@ -25,8 +26,8 @@ readonly START_LABEL_CENTRE="292 12"  # the Start label: 3720, 0, 1335 x 375 twi
 
 TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
 WORK_PREFIX=stakari-e2e
-# shellcheck source=../xsession.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../xsession.sh"
+# shellcheck source=../private_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../private_session.sh"
 INI=$CONFIG_DIR/Stakari.ini
 SHOT=$WORK/shot.png
 GAME_STATUS=
@@ -36,13 +37,13 @@ fail() {
     echo "FAIL ($TEST_NAME): $*" >&2
     exit 1
 }
-xsession_fail() { fail "$@"; }
+session_fail() { fail "$@"; }
 
 step() { echo "-- $*"; }
 
 # On failure the last screenshot is kept next to the test's working folder
 # and the game's own output is shown, since the temporary folder goes away.
-xsession_on_exit() {
+session_on_exit() {
     [ "$1" -ne 0 ] || return 0
     [ -f "$SHOT" ] && cp "$SHOT" "$PWD/$TEST_NAME.failure.png" 2>/dev/null &&
         echo "last screenshot: $PWD/$TEST_NAME.failure.png" >&2
@@ -51,6 +52,7 @@ xsession_on_exit() {
     [ -s "$WORK/game.log" ] && { echo "game output (its end):" >&2; tail -n 40 "$WORK/game.log" >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "what Orca said (its end):" >&2; spoken 1 | tail -n 20 >&2; }
     [ -s "${ORCA_LOG:-}" ] && { echo "Orca's debug log (its end):" >&2; tail -n 15 "$ORCA_LOG" >&2; }
+    [ -s "${VOICE_LOG:-}" ] && { echo "the voice (its end):" >&2; tail -n 20 "$VOICE_LOG" >&2; }
     [ -s "$WORK/speechd.log" ] && { echo "speech-dispatcher's output (its end):" >&2; tail -n 10 "$WORK/speechd.log" >&2; }
     [ -s "$WORK/$DESKTOP.log" ] && { echo "$DESKTOP's output (its end):" >&2; tail -n 10 "$WORK/$DESKTOP.log" >&2; }
 }
@@ -384,9 +386,6 @@ mask_boxes() {
     MASK=$(box_rects | awk -v s="$SHADOW" -v a="$SHADOW_ABOVE" '{ print $1 - s, $2 - a, $3 + 2 * s, $4 + a + s }')
 }
 
-# The driver's box_count, as the scenarios ask it.
-box_shown() { [ "$(box_count)" -ge 1 ]; }
-no_box() { [ "$(box_count)" -eq 0 ]; }
 # The protocol log's length, where the game has one: the mark of a moment.
 mark() { if [ -n "${DESKTOP_WAYLAND:-}" ]; then wl_log_lines; else echo 0; fi; }
 
@@ -735,6 +734,20 @@ wl_window_settled() {
     [ "$PLACE_SEEN" = "$FIELD_X $FIELD_Y" ] && return 0
     PLACE_SEEN="$FIELD_X $FIELD_Y"
     return 1
+}
+
+# ---- the scenarios' words, through any driver's verbs ----------------------------
+
+can() { [[ " $DESKTOP_CAN " == *" $1 "* ]]; }
+box_shown() { [ "$(box_count)" -ge 1 ]; }
+no_box() { [ "$(box_count)" -eq 0 ]; }
+# answer_pause_box: the player goes to the pause box and presses Return; the
+# box closes.
+answer_pause_box() {
+    activate box
+    wait_until 10 "the box to have the keyboard" has_keyboard box
+    press Return
+    wait_until 10 "the box to close" no_box
 }
 
 # The desktop: its driver, tests/e2e/desktops/$DESKTOP.sh (see HACKING.md,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What the screen reader Orca says of a game, from its own log: the real
 # Orca on the accessibility bus of a private D-Bus session, speaking through
-# speech-dispatcher with a voice that takes as long as espeak-ng at Orca's
-# default rate (tests/e2e/timed_voice.sh, to nowhere), plays the real binary.
+# speech-dispatcher with the voice Debian gives it (espeak-ng, at Orca's
+# default rate, into a null sink), plays the real binary.
 #   - Start and Pause are reached with Tab and pressed with Return; after
 #     Start the playfield has the focus again;
 #   - each new piece is told by its colours top to bottom, each move by where
@@ -30,12 +30,12 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/blind_player.sh"
 
 for tool in /usr/bin/orca:orca speech-dispatcher:speech-dispatcher /usr/libexec/at-spi-bus-launcher:at-spi2-core \
-    espeak-ng:espeak-ng; do
+    /usr/lib/speech-dispatcher-modules/sd_espeak-ng:speech-dispatcher-espeak-ng; do
     command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} not found: apt-get install ${tool#*:}"
 done
 
 start_accessibility_bus
-use_timed_voice
+use_player_voice
 start_screen_reader
 # Three colours: blocks clear soon, so the score changes within a few pieces.
 printf '[Settings]\nColors=3\n' >"$INI"
@@ -49,9 +49,11 @@ SAID=
 # case) after what was looked at; SAID is set to it.
 listen() { HEARD=$(spoken_count); }
 # orca_wait SECONDS WHAT COMMAND...: waits as wait_until does; a wait that
-# runs out is told apart: Orca logs every event it gets, so a debug log that
-# has stood still for seconds while the game went on is Orca itself stalled
-# (seen after "Interrupting presentation"), not the game.
+# runs out while Orca is stuck in the middle of an event (its debug log
+# opens each event it handles with "vvvvv PROCESS" and closes it with
+# "^^^^^ PROCESS", and has stood still since one it opened) is told apart as
+# Orca's own stall, not the game's fault. It still fails the test: what the
+# game would have made Orca say is unknown.
 orca_wait() {
     local seconds=$1 what=$2 deadline quiet
     shift 2
@@ -59,14 +61,18 @@ orca_wait() {
     until "$@"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             quiet=$(($(date +%s) - $(stat -c %Y "$ORCA_LOG")))
-            [ "$quiet" -lt "$ORCA_STALL" ] ||
-                fail "Orca itself stalled: its debug log has stood still for ${quiet}s, ending with '$(tail -n 1 "$ORCA_LOG")'; waiting for $what"
+            if [ "$quiet" -ge "$ORCA_STALL" ] && orca_in_event; then
+                fail "Orca itself stalled: its debug log has stood still for ${quiet}s inside" \
+                    "'$(grep -E '^vvvvv PROCESS' "$ORCA_LOG" | tail -n 1)', ending with '$(grep . "$ORCA_LOG" | tail -n 1)';" \
+                    "waiting for $what"
+            fi
             fail "timed out after ${seconds}s waiting for $what"
         fi
         sleep 0.05
     done
 }
 readonly ORCA_STALL=5  # seconds
+orca_in_event() { awk '/^vvvvv PROCESS/ { open = 1 } /^\^\^\^\^\^ PROCESS/ { open = 0 } END { exit !open }' "$ORCA_LOG"; }
 wait_spoken() { orca_wait "$1" "Orca to say $2" said_next "$3"; }
 spoken_more_than() { [ "$(spoken_count)" -gt "$1" ]; }
 said_next() {
@@ -112,22 +118,6 @@ seen_well() {
         }'
 }
 
-# Options > Language > English, as choose_english does. Under a sanitizer the
-# first access key after a box was seen lost now and then: it is typed again
-# while no menu has opened for five seconds.
-english_by_menu() {
-    local try
-    for try in 1 2 3; do
-        press alt+Cyrillic_o
-        stays_false 5 menus_open 1 || break
-        [ "$try" -lt 3 ] || fail "the Options menu did not open"
-    done
-    press Cyrillic_ya
-    wait_until 10 "the Language submenu" menus_open 2
-    press e
-    wait_until 10 "the menus to close" menus_open 0
-}
-
 start_game
 wait_until 20 "Orca to follow the focus to the playfield" grep -q "SPEECH OUTPUT: 'Игровое поле.'" "$ORCA_LOG"
 
@@ -136,6 +126,16 @@ ask_next() {
     press n
     wait_spoken 10 "the next piece asked for" "Next: ($EN_THREE)\."
     next=$(sed -E 's/^Next: (.*)\.$/\1/' <<<"$SAID")
+}
+
+# back_from_box WORDS: Return on the box in BOX, and Orca tells the
+# playfield (WORDS) again. Keys typed before the window is active again would
+# be lost: Orca hears of that as Qt does, so the wait is for what it says
+# after the Return, not for an earlier word of the same.
+back_from_box() {
+    listen
+    answer_box Return
+    wait_spoken 10 "the playfield again" "$1"
 }
 
 # places_nine_of_ten WORDS: the blind player, hearing pieces told by WORDS,
@@ -176,25 +176,24 @@ press F2
 wait_spoken 10 "the stop" 'Игра остановлена\.'
 wait_spoken 10 "the game-over box with the score" 'Вот и приплыли! Очки 0\.'
 wait_box Stakari
-answer_box Return
-# Keys typed before the window is active again would be lost: Orca hears of it as Qt does.
-wait_spoken 10 "the playfield again" 'Игровое поле\.'
+back_from_box 'Игровое поле\.'
 
 step "in Russian, at the game's pace: a player who waits for each piece's colours places it"
 places_nine_of_ten russian_words
 some_box_open || press F2
 wait_box Stakari
-answer_box Return
-wait_spoken 10 "the playfield again" 'Игровое поле\.'
+back_from_box 'Игровое поле\.'
 
 step "in English: each piece with its colours as the screen shows them"
-english_by_menu
+choose_english
 listen
 press F2
+# Seen first: Orca may tell it only once it has landed, on a busy machine.
+wait_until 10 "the first piece alone in column 3" piece_alone_in 3
+seen=$(seen_piece 3)
 wait_spoken 10 "the first piece" "($EN_PIECE)\."
 piece=$(sed -E 's/^(.*)\.$/\1/; s/ /, /g' <<<"$SAID")
-first_piece_seen() { piece_alone_in 3 && [ "$(seen_piece 3)" = "${piece,}" ]; }
-wait_until 10 "the screen to show the piece told: ${piece,}" first_piece_seen
+[ "${piece,}" = "$seen" ] || fail "Orca told the first piece as '${piece,}', the screen showed '$seen'"
 
 # The piece told last up to utterance N, as "blue, cyan, green".
 piece_told() { spoken 1 | head -n "$1" | sed -nE 's/^([a-z]+) ([a-z]+) ([a-z]+)\.( .*)?$/\1, \2, \3/ip' | tail -n 1; }
@@ -271,20 +270,18 @@ wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
 score=$(last_score_told)
 [ "$SAID" = "Game Over! Score $score." ] || fail "the box said '$SAID', the score told last was $score"
 wait_box Stakari
-answer_box Return
-wait_spoken 10 "the playfield again" 'Playfield\.'
+back_from_box 'Playfield\.'
 
 step "in English, at the game's pace: a player who waits for each piece's colours places it"
 places_nine_of_ten spoken_words
 if some_box_open; then  # the game ended: one more piece, for a well that is not empty
-    answer_box Return
+    back_from_box 'Playfield\.'
     press F2 Down
 fi
 press F2
 wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
 wait_box Stakari
-answer_box Return
-wait_spoken 10 "the playfield again" 'Playfield\.'
+back_from_box 'Playfield\.'
 
 step "the review, left open while pieces land, reads the well as it is each time: row by row, each block by its column, what stands beside a row after it; where-am-I the heights as they are"
 row_line='Row ([0-9]+): (empty|[1-6] [a-z]+(, [1-6] [a-z]+)*)( .*)?'  # "Row 3: 1 blue, 4 red" and what stands beside

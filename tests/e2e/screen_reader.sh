@@ -17,7 +17,7 @@ command -v /usr/libexec/at-spi-bus-launcher >/dev/null || fail "at-spi-bus-launc
 
 start_accessibility_bus
 WATCHER=
-xsession_on_exit() {
+session_on_exit() {
     kill ${WATCHER:+"$WATCHER"} 2>/dev/null || true
 }
 # Three colours: blocks clear soon, so the score changes within a few pieces.

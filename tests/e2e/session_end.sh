@@ -60,25 +60,20 @@ end_by HUP
 expect_saved Colors=6 Lang=30
 
 # nested_game: Stop and Start within one wait, so that the stopped game is
-# still unwinding when the new one begins inside it. On a busy machine the
-# wait may end between the two keys and the game-over box comes up instead:
-# then the box is answered and the pair tried again.
+# still unwinding when the new one begins inside it: both keys come while
+# the game is stopped (SIGSTOP), as a quick player's do on a busy machine,
+# so that the game's next pump finds both waiting.
 nested_game() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        start_piece
-        press Left
-        wait_until 10 "the piece in column 2" piece_alone_in 2
-        # 5 ms apart: a release and a press at one X time are a key held down,
-        # which the menu's shortcuts do not repeat.
-        xdotool key --delay 5 F2 F2
-        wait_until 10 "a nested game or the game-over box" nested_or_box
-        no_box_open && return 0
-        echo "   the game-over box came between the keys (attempt $attempt); again"
-        wait_box Stakari
-        answer_box Return
-    done
-    fail "no nested game in $attempt attempts"
+    start_piece
+    press Left
+    wait_until 10 "the piece in column 2" piece_alone_in 2
+    kill -STOP "$GAME_PID"
+    # 5 ms apart: a release and a press at one X time are a key held down,
+    # which the menu's shortcuts do not repeat.
+    xdotool key --delay 5 F2 F2
+    kill -CONT "$GAME_PID"
+    wait_until 10 "the new game's piece in column 3" nested_or_box
+    no_box_open || fail "the game-over box came up: the second F2 began no game inside the stopped one"
 }
 nested_or_box() { piece_alone_in 3 || some_box_open; }
 

@@ -52,7 +52,7 @@ fail() {
     echo "soak: $*" >&2
     exit 1
 }
-xsession_fail() { fail "$@"; }
+session_fail() { fail "$@"; }
 
 # The accessibility bus's socket in the session's own runtime folder: soaks
 # run side by side with one HOME would share one socket path.

@@ -9,7 +9,7 @@
 # shellcheck source=xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 DESKTOP_TOOLS+=(openbox:openbox xmessage:x11-utils)
-DESKTOP_CAN="away_in_box minimise fullscreen maximise"
+DESKTOP_CAN="away_in_box minimise restore_box fullscreen maximise"
 
 desktop_start() {
     start_xvfb
@@ -28,7 +28,8 @@ window_id() {
 open_other() {
     env "${PRIVATE_ENV[@]}" xmessage -geometry +0+0 "another program" >/dev/null 2>&1 &
     OTHER_PIDS+=($!)
-    wait_until 10 "the other window" other_window_shown
+    # Started with every other test at once, it may take its time to show.
+    wait_until 30 "the other window" other_window_shown
 }
 other_window_shown() { OTHER=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1) && [ -n "$OTHER" ]; }
 activate() {
@@ -46,8 +47,24 @@ box_rects() {
     local wid
     for wid in $(other_windows); do is_menu "$wid" || frame_geometry "$wid"; done
 }
-minimise() { xdotool windowminimize --sync "$MAIN_WID"; }
-restore() { activate main; }
+# A box goes with its minimised main window: MINIMISED_BOX keeps it, for
+# restore box (which openbox did now and then by itself).
+minimise() {
+    MINIMISED_BOX=$(find_box Stakari) || MINIMISED_BOX=
+    xdotool windowminimize --sync "$MAIN_WID"
+}
+restore() {
+    if [ "${1:-main}" = box ]; then xdotool windowactivate "$MINIMISED_BOX" 2>/dev/null || true
+    else activate main
+    fi
+}
+shown() { window_id "$1" | { read -r id && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; }; }
+# The main window's frame (X Y W H), once the window manager has put one round it.
+main_frame() {
+    [ -n "$MAIN_WID" ] || find_main_window || return 0
+    xprop -id "$MAIN_WID" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = ' || return 0
+    frame_geometry "$MAIN_WID"
+}
 # The window's place, size and state, as a line.
 main_place() {
     echo "$(client_geometry "$MAIN_WID")" "$(xprop -id "$MAIN_WID" -notype _NET_WM_STATE 2>/dev/null |

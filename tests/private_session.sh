@@ -10,8 +10,8 @@
 #
 # The sourcing lib sets WORK_PREFIX (a name for the temporary folder) and
 # may set WAIT_POLL (seconds between polls of wait_until) first, and defines
-#   xsession_fail MESSAGE...  reports a failure its own way and exits;
-#   xsession_on_exit STATUS   optional (the lib or its script): runs on exit
+#   session_fail MESSAGE...  reports a failure its own way and exits;
+#   session_on_exit STATUS   optional (the lib or its script): runs on exit
 #                             first, while the game and X server still run.
 
 # env's options that clear each variable of tests/desktop_env.txt.
@@ -50,7 +50,7 @@ wait_until() {
     shift 2
     local deadline=$((SECONDS + seconds))
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || xsession_fail "timed out after ${seconds}s waiting for $what"
+        [ "$SECONDS" -lt "$deadline" ] || session_fail "timed out after ${seconds}s waiting for $what"
         sleep "${WAIT_POLL:-0.05}"
     done
 }
@@ -123,34 +123,54 @@ sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
 # session (which the caller runs in: dbus-run-session), as a desktop starts
 # it; programs started afterwards with the private environment register on it.
 start_accessibility_bus() {
-    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || xsession_fail "no D-Bus session: run under dbus-run-session"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || session_fail "no D-Bus session: run under dbus-run-session"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
     SCREEN_READER_PIDS+=($!)
     PRIVATE_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 }
 
-# start_screen_reader: Orca on the accessibility bus, speaking through a
-# speech-dispatcher of the session's own whose only voice is its dummy
-# module (or SPEECH_VOICE's), into the session's sound server (started here), which plays into
-# a null sink. Orca's debug log, $ORCA_LOG, says what it speaks in
-# "SPEECH OUTPUT: '...'" lines. Ready once Orca has said it is on.
-start_screen_reader() {
-    ORCA_LOG=$WORK/orca.log
-    mkdir -p "$WORK/speechd" "$WORK/orca"
-    [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
-    # Or a voice of the caller's: SPEECH_VOICE names a generic module's configuration in $WORK/speechd/modules.
-    local module='"dummy" "sd_dummy" ""' name=dummy
-    [ -z "${SPEECH_VOICE:-}" ] || { module="\"voice\" \"sd_generic\" \"$SPEECH_VOICE\""; name=voice; }
-    printf '%s\n' "AddModule $module" "DefaultModule $name" 'AudioOutputMethod "pulse"' >"$WORK/speechd/speechd.conf"
-    # Both in a locale that every machine has, whatever the test run's: an
-    # unknown one keeps speech-dispatcher from starting, and Orca's own words
-    # are read in English.
+# start_speech_dispatcher: a speech-dispatcher of the session's own, on
+# $RUNTIME_DIR/speechd.sock, whose only voice is its dummy module, or
+# SPEECH_VOICE's (a module's name: espeak-ng, generic) with the
+# configuration SPEECH_VOICE_CONFIG in $WORK/speechd/modules, if any, playing
+# into the session's sound server (started first), a null sink at the pace of
+# real sound. Where VOICE_LOG is set, tests/e2e/voice_log.py writes there
+# what the voice begins, has said and ends of each text.
+start_speech_dispatcher() {
+    mkdir -p "$WORK/speechd"
+    local voice=${SPEECH_VOICE:-dummy}
+    printf '%s\n' "AddModule \"$voice\" \"sd_$voice\" \"${SPEECH_VOICE_CONFIG:-}\"" "DefaultModule $voice" \
+        'AudioOutputMethod "pulse"' >"$WORK/speechd/speechd.conf"
+    [ -z "${VOICE_LOG:-}" ] || printf '%s\n' 'LogLevel 5' "LogDir \"$WORK/speechd\"" >>"$WORK/speechd/speechd.conf"
+    # In a locale that every machine has, whatever the test run's: an unknown
+    # one keeps speech-dispatcher from starting.
     env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= speech-dispatcher --run-single --timeout 0 --config-dir "$WORK/speechd" \
         --communication-method unix_socket --socket-path "$RUNTIME_DIR/speechd.sock" --pid-file "$WORK/speechd.pid" \
         >"$WORK/speechd.log" 2>&1 &
     SCREEN_READER_PIDS+=($!)
     wait_until 20 "speech-dispatcher" test -S "$RUNTIME_DIR/speechd.sock"
-    # Its settings in the private folder, in memory; no braille display.
+    if [ -n "${VOICE_LOG:-}" ]; then
+        : >"$VOICE_LOG"
+        /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/e2e/voice_log.py" "$WORK/speechd/speech-dispatcher.log" \
+            "$VOICE_LOG" >"$WORK/voice_log.out" 2>&1 &
+        SCREEN_READER_PIDS+=($!)
+    fi
+}
+
+# start_screen_reader: Orca on the accessibility bus, speaking through the
+# session's own speech-dispatcher (start_speech_dispatcher), in the language
+# SPEECH_LANGUAGE where it is set. Orca's debug log, $ORCA_LOG, says what it
+# speaks in "SPEECH OUTPUT: '...'" lines. Ready once Orca has said it is on.
+start_screen_reader() {
+    ORCA_LOG=$WORK/orca.log
+    mkdir -p "$WORK/orca"
+    [ ${#SOUND_PIDS[@]} -gt 0 ] || start_sound_server
+    start_speech_dispatcher
+    [ -z "${SPEECH_LANGUAGE:-}" ] || printf '{"general": {}, "pronunciations": {}, "keybindings": {}, "profiles": %s}\n' \
+        "{\"default\": {\"profile\": [\"Default\", \"default\"], \"voices\": {\"default\": {\"family\": {\"lang\": \"$SPEECH_LANGUAGE\"}}}}}" \
+        >"$WORK/orca/user-settings.conf"
+    # Its settings in the private folder, in memory; no braille display; its
+    # own words in English, in a locale every machine has.
     env "${PRIVATE_ENV[@]}" LC_ALL=C.UTF-8 LANGUAGE= GSETTINGS_BACKEND=memory \
         SPEECHD_ADDRESS="unix_socket:$RUNTIME_DIR/speechd.sock" \
         /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/orca_launch.py" --debug-file="$ORCA_LOG" \
@@ -163,7 +183,8 @@ speech_logged() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_LOG" 2>/de
 # spoken [FROM]: what Orca has said, one utterance a line, from the
 # utterance numbered FROM (1 by default) on.
 spoken() {
-    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *[{[].*\$/\1/p" "$ORCA_LOG" | tail -n +"${1:-1}"
+    # Each line ends with the voice it is said in: a dictionary, or None.
+    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *\([{[].*\|None\)\$/\1/p" "$ORCA_LOG" | tail -n +"${1:-1}"
 }
 # The number of utterances so far.
 spoken_count() { grep -c ' - SPEECH OUTPUT: ' "$ORCA_LOG" || true; }
@@ -214,9 +235,9 @@ stop_game() {
 
 # Also when a check fails or the run is interrupted: nothing of the session
 # may outlive it. The exit status is kept.
-xsession_exit() {
+session_exit() {
     local status=$?
-    if declare -F xsession_on_exit >/dev/null; then xsession_on_exit "$status" || true; fi
+    if declare -F session_on_exit >/dev/null; then session_on_exit "$status" || true; fi
     stop_game
     for pid in "${OTHER_PIDS[@]}"; do stop_session_process "$pid"; done
     stop_session_process "$WM_PID"
@@ -231,5 +252,5 @@ xsession_exit() {
     rm -rf "$WORK" "$RUNTIME_DIR"
     exit "$status"
 }
-trap xsession_exit EXIT
+trap session_exit EXIT
 trap 'exit 130' INT TERM
