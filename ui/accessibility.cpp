@@ -1,6 +1,13 @@
 #include "ui/accessibility.hpp"
 
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +21,37 @@
 #include "ui/playfield.hpp"
 #include "ui/read_aloud.hpp"
 #include "ui/twips.hpp"
+
+namespace ui {
+namespace {
+
+// An object on the accessibility bus, as AT-SPI's events name one: the
+// connection that serves it and its path there.
+struct BusObject {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BusObject& object)
+{
+    argument.beginStructure();
+    argument << object.service << object.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusObject& object)
+{
+    argument.beginStructure();
+    argument >> object.service >> object.path;
+    argument.endStructure();
+    return argument;
+}
+
+}  // namespace
+}  // namespace ui
+
+Q_DECLARE_METATYPE(ui::BusObject)
 
 namespace ui {
 namespace {
@@ -219,12 +257,28 @@ private:
 // A piece of news: a notification in a status bar, neither of them on the
 // screen, whose words never change; the status bar, read on demand, tells
 // the last news again. Why so: HACKING.md, "What a screen reader gets".
+//
+// News that supersedes what was told before it (a new piece) becomes where
+// the screen reader's focus is, so that it cuts short what is still being
+// said; once it has been heard, where-am-I reads the game there as it reads
+// the playfield: the news then has no name and the state of the game for
+// its description.
 class NewsAccessible final : public PartAccessible {
 public:
-    NewsAccessible(QWidget* area, QString words) : PartAccessible(area), words_(std::move(words)) {}
+    NewsAccessible(QWidget* area, QString words, const ReadAloud* state)
+        : PartAccessible(area), words_(std::move(words)), state_(state)
+    {
+        told_.start();
+    }
 
     QAccessibleInterface* parent() const override;
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words_ : QString(); }
+    QString text(QAccessible::Text t) const override
+    {
+        const bool heard = state_ && told_.elapsed() >= kHeardMs;
+        if (t == QAccessible::Name) return heard ? QString() : words_;
+        if (t == QAccessible::Description && heard) return state_->summary();
+        return {};
+    }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override
@@ -236,7 +290,12 @@ public:
     }
 
 private:
+    // By then the screen reader has spoken the news (it takes some
+    // milliseconds to ask for its words).
+    static constexpr qint64 kHeardMs = 500;
     QString words_;
+    QPointer<const ReadAloud> state_;  // null: news that does not supersede
+    QElapsedTimer told_;
 };
 
 // Holds the last news, and a few before it for a screen reader still to read.
@@ -244,10 +303,10 @@ class StatusBarAccessible final : public PartAccessible {
 public:
     explicit StatusBarAccessible(QWidget* area) : PartAccessible(area) {}
 
-    QAccessibleInterface* add(const QString& words)
+    QAccessibleInterface* add(const QString& words, const ReadAloud* state)
     {
         if (news_.size() == kKept) news_.removeFirst();
-        news_.add(new NewsAccessible(owner(), words));
+        news_.add(new NewsAccessible(owner(), words, state));
         return news_.last();
     }
     QAccessibleInterface* child(int index) const override { return index == 0 ? news_.last() : nullptr; }
@@ -400,13 +459,50 @@ void announceScore(QLabel* score, const QString& before)
     QAccessible::updateAccessibility(&text);
 }
 
-void showNews(QWidget& window, const QString& message)
+namespace {
+
+// Qt's own connection to the accessibility bus, which serves the window's
+// accessible objects; not connected while no assistive technology listens.
+QDBusConnection accessibilityBus() { return QDBusConnection(QStringLiteral("a11y")); }
+
+BusObject busObject(const QDBusConnection& bus, QAccessibleInterface* object)
+{
+    return {bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/") +
+                                               QString::number(QAccessible::uniqueId(object)))};
+}
+
+// Tells that the focused `focused` now leads to `news`: AT-SPI's
+// active-descendant-changed, which Qt does not send. Orca cuts what it is
+// saying for it and speaks the news in its place.
+bool sendActiveDescendant(QAccessibleInterface* focused, QAccessibleInterface* news)
+{
+    static const QMetaType registered = qDBusRegisterMetaType<BusObject>();
+    (void)registered;
+    QDBusConnection bus = accessibilityBus();
+    if (!bus.isConnected()) return false;
+    const BusObject source = busObject(bus, focused);
+    QDBusMessage signal = QDBusMessage::createSignal(source.path.path(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("ActiveDescendantChanged"));
+    signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(QVariant::fromValue(busObject(bus, news))))
+           << QVariant::fromValue(
+                  BusObject{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))});
+    return bus.send(signal);
+}
+
+}  // namespace
+
+void showNews(QWidget& window, const QString& message, bool supersedes)
 {
     if (!QAccessible::isActive()) return;
     auto* area = window.findChild<ClientArea*>();
     auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
     if (!accessible) return;
-    QAccessibleEvent shown(accessible->statusBar()->add(message), QAccessible::ObjectShow);
+    auto* field = window.findChild<Playfield*>();
+    QAccessibleInterface* focused = field && field->hasFocus() ? QAccessible::queryAccessibleInterface(field) : nullptr;
+    const bool cuts = supersedes && focused;
+    QAccessibleInterface* news = accessible->statusBar()->add(message, cuts ? ReadAloud::of(&window) : nullptr);
+    if (cuts && sendActiveDescendant(focused, news)) return;
+    QAccessibleEvent shown(news, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 

@@ -86,7 +86,11 @@ QString GameNarration::summary() const
 }
 
 // Three words, no commas: every pause costs the player time to move.
-void GameNarration::pieceSpawned() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
+void GameNarration::pieceSpawned()
+{
+    pieceColours_ = colours(game_.piece().colours, QStringLiteral(" "));
+    newPiece_ = true;
+}
 
 void GameNarration::pieceCycled() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
 
@@ -112,6 +116,7 @@ void GameNarration::gameOver()
 void GameNarration::forgetNews()
 {
     pieceColours_.clear();
+    newPiece_ = false;
     landing_.clear();
     cleared_.clear();
 }
@@ -127,8 +132,9 @@ void GameNarration::fieldShown()
         if (!item.isEmpty()) news << item;
     news += cleared_;
     if (!cleared_.isEmpty()) news << scoreNews();
+    const bool supersedes = newPiece_;
     forgetNews();
-    tell(news);
+    tell(news, supersedes);
 }
 
 void GameNarration::runningShown(bool running)
@@ -165,12 +171,12 @@ QString GameNarration::spokenBox(const QString& shown) const
     return shown + u' ' + sentence(scoreNews());
 }
 
-void GameNarration::tell(const QStringList& news)
+void GameNarration::tell(const QStringList& news, bool supersedes)
 {
     if (news.isEmpty()) return;
     QStringList sentences;
     for (const QString& item : news) sentences << sentence(item);
-    emit told(sentences.join(u' '));
+    emit told(sentences.join(u' '), supersedes);
 }
 
 }  // namespace ui

@@ -60,8 +60,9 @@ public:
     QString summary() const override;
 
 signals:
-    // Each message as it is told.
-    void told(const QString& news);
+    // Each message as it is told; news of a new piece `supersedes` all
+    // that was told before it, which no longer holds.
+    void told(const QString& news, bool supersedes);
 
 private:
     QString colours(const std::array<core::ColourCode, 3>& codes, const QString& between) const;
@@ -71,13 +72,14 @@ private:
     QString scoreNews() const;
     int height(int column) const;
     void forgetNews();
-    void tell(const QStringList& news);
+    void tell(const QStringList& news, bool supersedes = false);
 
     const core::Game& game_;
     Texts texts_;
     bool running_ = false;
     // What the present moment has to tell, the essential first.
     QString pieceColours_;
+    bool newPiece_ = false;
     QString landing_;
     QStringList cleared_;
 };

@@ -178,6 +178,30 @@ answer_box Return
 # Keys typed before the window is active again would be lost: Orca hears of it as Qt does.
 wait_spoken 10 "the playfield again" 'Игровое поле\.'
 
+step "news of a state that has passed is not heard once a new piece is in: where the piece lands, asked just before it lands"
+listen
+press F2
+wait_spoken 10 "the first piece's colours" "$RU_PIECE\."
+wait_until 10 "the voice to be quiet" voice_quiet
+# Two rows above the floor of the empty well: about a second before it lands.
+near_the_floor() { read_field && [ "${TOP[3]}" -ge $((FIELD_HEIGHT - 100 - 67)) ]; }
+wait_until 10 "the piece near the floor" near_the_floor
+asked=$EPOCHREALTIME
+press l
+wait_until 10 "the next piece at the top" new_piece_up_top
+seen_at=$EPOCHREALTIME
+words=$(russian_words "$(seen_piece 3)")
+wait_until 10 "the voice to say the new piece, '$words'" heard_since "$asked" "$words" "$seen_at"
+sleep 3  # the heights would have been said by now, after the landing
+heard_lines "$asked"
+# Orca hears of the piece some milliseconds after the screen shows it.
+stale=$(heard_to_end "$asked" "$(awk -v t="$seen_at" 'BEGIN { printf "%.6f", t + 0.3 }')" '^(Столбец|Высоты) ')
+[ -z "$stale" ] || fail "heard of the piece that had landed, after the new one was in: $stale"
+press F2
+wait_box Stakari
+answer_box Return
+wait_spoken 10 "the playfield again" 'Игровое поле\.'
+
 step "in Russian, at the game's pace: a player who waits for each piece's colours places it"
 places_nine_of_ten russian_words
 some_box_open || press F2
@@ -257,8 +281,9 @@ step "L tells where the piece lands and the heights; where-am-I the piece, its l
 press l
 wait_spoken 10 "the landing and the heights" 'Column [1-6], row [0-9]+, [a-z]+\. Heights( [0-9]+){6}\.'
 press KP_Enter
+# Read where the screen reader's focus is: the playfield, or the news of the last new piece.
 wait_spoken 10 "the playfield's state" \
-    "Playfield\.? $EN_THREE\. Column [1-6], row [0-9]+, [a-z]+\. Next: $EN_THREE\. Score [0-9]+\. Heights( [0-9]+){6}\."
+    "(Playfield\.? )?$EN_THREE\. Column [1-6], row [0-9]+, [a-z]+\. Next: $EN_THREE\. Score [0-9]+\. Heights( [0-9]+){6}\."
 [[ $SAID == *"Score $(last_score_told). "* ]] || fail "where-am-I said '$SAID', the score told last was $(last_score_told)"
 
 step "F2 stops the game; the game-over box tells the final score"
