@@ -7,7 +7,6 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
@@ -257,28 +256,12 @@ private:
 // A piece of news: a notification in a status bar, neither of them on the
 // screen, whose words never change; the status bar, read on demand, tells
 // the last news again. Why so: HACKING.md, "What a screen reader gets".
-//
-// News that supersedes what was told before it (a new piece) becomes where
-// the screen reader's focus is, so that it cuts short what is still being
-// said; once it has been heard, where-am-I reads the game there as it reads
-// the playfield: the news then has no name and the state of the game for
-// its description.
 class NewsAccessible final : public PartAccessible {
 public:
-    NewsAccessible(QWidget* area, QString words, const ReadAloud* state)
-        : PartAccessible(area), words_(std::move(words)), state_(state)
-    {
-        told_.start();
-    }
+    NewsAccessible(QWidget* area, QString words) : PartAccessible(area), words_(std::move(words)) {}
 
     QAccessibleInterface* parent() const override;
-    QString text(QAccessible::Text t) const override
-    {
-        const bool heard = state_ && told_.elapsed() >= kHeardMs;
-        if (t == QAccessible::Name) return heard ? QString() : words_;
-        if (t == QAccessible::Description && heard) return state_->summary();
-        return {};
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words_ : QString(); }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override
@@ -290,12 +273,7 @@ public:
     }
 
 private:
-    // By then the screen reader has spoken the news (it takes some
-    // milliseconds to ask for its words).
-    static constexpr qint64 kHeardMs = 500;
     QString words_;
-    QPointer<const ReadAloud> state_;  // null: news that does not supersede
-    QElapsedTimer told_;
 };
 
 // Holds the last news, and a few before it for a screen reader still to read.
@@ -303,10 +281,10 @@ class StatusBarAccessible final : public PartAccessible {
 public:
     explicit StatusBarAccessible(QWidget* area) : PartAccessible(area) {}
 
-    QAccessibleInterface* add(const QString& words, const ReadAloud* state)
+    QAccessibleInterface* add(const QString& words)
     {
         if (news_.size() == kKept) news_.removeFirst();
-        news_.add(new NewsAccessible(owner(), words, state));
+        news_.add(new NewsAccessible(owner(), words));
         return news_.last();
     }
     QAccessibleInterface* child(int index) const override { return index == 0 ? news_.last() : nullptr; }
@@ -471,22 +449,37 @@ BusObject busObject(const QDBusConnection& bus, QAccessibleInterface* object)
                                                QString::number(QAccessible::uniqueId(object)))};
 }
 
-// Tells that the focused `focused` now leads to `news`: AT-SPI's
-// active-descendant-changed, which Qt does not send. Orca cuts what it is
-// saying for it and speaks the news in its place.
-bool sendActiveDescendant(QAccessibleInterface* focused, QAccessibleInterface* news)
+BusObject busRoot(const QDBusConnection& bus)
+{
+    return {bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+}
+
+// An AT-SPI object event of `source`, as Qt sends its own.
+bool sendEvent(const QDBusConnection& bus, QAccessibleInterface* source, const QString& name, const QVariant& data)
+{
+    QDBusMessage event = QDBusMessage::createSignal(busObject(bus, source).path.path(),
+                                                    QStringLiteral("org.a11y.atspi.Event.Object"), name);
+    event << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(data)) << QVariant::fromValue(busRoot(bus));
+    return bus.send(event);
+}
+
+// Tells `news` so that it cuts short what the screen reader is still
+// saying. Orca 43 cuts its speech for an application's event only when the
+// focused object's active descendant changes (AT-SPI's
+// active-descendant-changed, which Qt 6.4 never sends): it then speaks the
+// new descendant, here the news, and makes it its focus. A caret move of the
+// playfield right after gives Orca its focus back there without a word, for
+// where-am-I and the review to start from, as Orca takes the focus silently
+// to a focused object whose caret moved.
+bool tellCuttingShort(QAccessibleInterface* field, QAccessibleInterface* news)
 {
     static const QMetaType registered = qDBusRegisterMetaType<BusObject>();
     (void)registered;
-    QDBusConnection bus = accessibilityBus();
+    const QDBusConnection bus = accessibilityBus();
     if (!bus.isConnected()) return false;
-    const BusObject source = busObject(bus, focused);
-    QDBusMessage signal = QDBusMessage::createSignal(source.path.path(), QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                     QStringLiteral("ActiveDescendantChanged"));
-    signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(QVariant::fromValue(busObject(bus, news))))
-           << QVariant::fromValue(
-                  BusObject{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))});
-    return bus.send(signal);
+    return sendEvent(bus, field, QStringLiteral("ActiveDescendantChanged"),
+                     QVariant::fromValue(busObject(bus, news))) &&
+           sendEvent(bus, field, QStringLiteral("TextCaretMoved"), 0);
 }
 
 }  // namespace
@@ -497,11 +490,11 @@ void showNews(QWidget& window, const QString& message, bool supersedes)
     auto* area = window.findChild<ClientArea*>();
     auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
     if (!accessible) return;
+    QAccessibleInterface* news = accessible->statusBar()->add(message);
     auto* field = window.findChild<Playfield*>();
-    QAccessibleInterface* focused = field && field->hasFocus() ? QAccessible::queryAccessibleInterface(field) : nullptr;
-    const bool cuts = supersedes && focused;
-    QAccessibleInterface* news = accessible->statusBar()->add(message, cuts ? ReadAloud::of(&window) : nullptr);
-    if (cuts && sendActiveDescendant(focused, news)) return;
+    if (supersedes && field && field->hasFocus() &&
+        tellCuttingShort(QAccessible::queryAccessibleInterface(field), news))
+        return;
     QAccessibleEvent shown(news, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

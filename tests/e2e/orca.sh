@@ -11,6 +11,8 @@
 #     what the screen shows; nothing while a piece only falls; the next piece
 #     (N) and the landing with the columns' heights (L) when asked for;
 #   - the game-over box tells the final score;
+#   - news of a piece that has landed is not heard once the next one is in;
+#   - the event sounds reach the sound server, each by its name;
 #   - where-am-I tells the piece, where it lands, the next one, the score and
 #     the heights; the review of the window reads the well row by row as the
 #     screen shows it, the next piece and the score's digits, three times
@@ -197,6 +199,7 @@ heard_lines "$asked"
 # Orca hears of the piece some milliseconds after the screen shows it.
 stale=$(heard_to_end "$asked" "$(awk -v t="$seen_at" 'BEGIN { printf "%.6f", t + 0.3 }')" '^(Столбец|Высоты) ')
 [ -z "$stale" ] || fail "heard of the piece that had landed, after the new one was in: $stale"
+press Left Left Left  # the last one against the wall
 press F2
 wait_box Stakari
 answer_box Return
@@ -281,9 +284,8 @@ step "L tells where the piece lands and the heights; where-am-I the piece, its l
 press l
 wait_spoken 10 "the landing and the heights" 'Column [1-6], row [0-9]+, [a-z]+\. Heights( [0-9]+){6}\.'
 press KP_Enter
-# Read where the screen reader's focus is: the playfield, or the news of the last new piece.
 wait_spoken 10 "the playfield's state" \
-    "(Playfield\.? )?$EN_THREE\. Column [1-6], row [0-9]+, [a-z]+\. Next: $EN_THREE\. Score [0-9]+\. Heights( [0-9]+){6}\."
+    "Playfield\.? $EN_THREE\. Column [1-6], row [0-9]+, [a-z]+\. Next: $EN_THREE\. Score [0-9]+\. Heights( [0-9]+){6}\."
 [[ $SAID == *"Score $(last_score_told). "* ]] || fail "where-am-I said '$SAID', the score told last was $(last_score_told)"
 
 step "F2 stops the game; the game-over box tells the final score"
@@ -330,6 +332,11 @@ grep -oE "^($cells ){5}$cells" "$WORK/review" | head -n 12 >"$WORK/read-well"
 seen_well >"$WORK/seen-well"
 diff "$WORK/seen-well" "$WORK/read-well" >&2 || fail "the review's well (right) is not what the screen shows (left)"
 grep -qvx 'empty empty empty empty empty empty' "$WORK/seen-well" || fail "the well the review read is empty"
+
+step "the event sounds reached the sound server by their names: a landing, a move refused, a clearing pass, the end"
+for sound in audio-volume-change dialog-error dialog-information service-logout; do
+    sound_cached "$sound" || fail "the sound server was never given '$sound' to play"
+done
 
 step "standard error says nothing about accessibility"
 press Escape
