@@ -258,7 +258,11 @@ private:
 // the last news again. Why so: HACKING.md, "What a screen reader gets".
 class NewsAccessible final : public PartAccessible {
 public:
-    NewsAccessible(QWidget* area, QString words) : PartAccessible(area), words_(std::move(words)) {}
+    // A `focused` one claims the focus for itself.
+    NewsAccessible(QWidget* area, QString words, bool focused = false)
+        : PartAccessible(area), words_(std::move(words)), focused_(focused)
+    {
+    }
 
     QAccessibleInterface* parent() const override;
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words_ : QString(); }
@@ -269,11 +273,13 @@ public:
         QAccessible::State state;
         state.invisible = true;
         state.readOnly = true;
+        state.focused = focused_;
         return state;
     }
 
 private:
     QString words_;
+    bool focused_;
 };
 
 // Holds the last news, and a few before it for a screen reader still to read.
@@ -286,6 +292,15 @@ public:
         if (news_.size() == kKept) news_.removeFirst();
         news_.add(new NewsAccessible(owner(), words));
         return news_.last();
+    }
+    // Wordless news, none of the status bar's children: made the focus, it
+    // cuts short what is being said, and the screen reader, which finds it
+    // nowhere, speaks nothing and keeps its focus where it was. It claims the
+    // focus itself, since the box it comes before takes the playfield's.
+    QAccessibleInterface* silence()
+    {
+        if (silence_.empty()) silence_.add(new NewsAccessible(owner(), QString(), true));
+        return silence_.last();
     }
     QAccessibleInterface* child(int index) const override { return index == 0 ? news_.last() : nullptr; }
     int childCount() const override { return news_.empty() ? 0 : 1; }
@@ -306,6 +321,7 @@ public:
 private:
     static constexpr std::size_t kKept = 32;
     Parts news_;  // oldest first
+    Parts silence_;
 };
 
 // The playfield: its children are the cells of the well, row by row from the
@@ -484,19 +500,36 @@ bool tellCuttingShort(QAccessibleInterface* field, QAccessibleInterface* news)
 
 }  // namespace
 
-void showNews(QWidget& window, const QString& message, bool supersedes)
+namespace {
+
+// The playfield with the keyboard focus in `window`, and the news's status bar.
+std::pair<QAccessibleInterface*, StatusBarAccessible*> focusedFieldAndNews(QWidget& window)
 {
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive()) return {};
     auto* area = window.findChild<ClientArea*>();
     auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
-    if (!accessible) return;
-    QAccessibleInterface* news = accessible->statusBar()->add(message);
+    if (!accessible) return {};
     auto* field = window.findChild<Playfield*>();
-    if (supersedes && field && field->hasFocus() &&
-        tellCuttingShort(QAccessible::queryAccessibleInterface(field), news))
-        return;
+    return {field && field->hasFocus() ? QAccessible::queryAccessibleInterface(field) : nullptr,
+            accessible->statusBar()};
+}
+
+}  // namespace
+
+void showNews(QWidget& window, const QString& message, bool supersedes)
+{
+    const auto [field, statusBar] = focusedFieldAndNews(window);
+    if (!statusBar) return;
+    QAccessibleInterface* news = statusBar->add(message);
+    if (supersedes && field && tellCuttingShort(field, news)) return;
     QAccessibleEvent shown(news, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void hushNews(QWidget& window)
+{
+    const auto [field, statusBar] = focusedFieldAndNews(window);
+    if (field && statusBar) tellCuttingShort(field, statusBar->silence());
 }
 
 }  // namespace ui

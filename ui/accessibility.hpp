@@ -21,5 +21,7 @@ void announceScore(QLabel* score, const QString& before);
 // the focus is in `window`; news that `supersedes` what was told before
 // (a new piece) cuts short what is still being said.
 void showNews(QWidget& window, const QString& message, bool supersedes = false);
+// Cuts short what is still being said of the game in `window`, without a word.
+void hushNews(QWidget& window);
 
 }  // namespace ui

@@ -311,6 +311,7 @@ void MainWindow::connectNews()
     }
     connect(narration, &GameNarration::told, this,
             [this](const QString& news, bool supersedes) { showNews(*this, news, supersedes); });
+    connect(narration, &GameNarration::hushed, this, [this] { hushNews(*this); });
     host_->setSpokenBox([narration](const QString& text) { return narration->spokenBox(text); });
 }
 

@@ -109,8 +109,10 @@ void GameNarration::passCleared(int pass, const std::array<int, core::kLastCode 
 
 void GameNarration::gameOver()
 {
-    // The game-over box tells the score; nothing of the last moment is left to tell.
+    // The game-over box tells the score: nothing of the game is left to tell,
+    // and what is still being said of it is cut short, silently.
     forgetNews();
+    emit hushed();
 }
 
 void GameNarration::forgetNews()

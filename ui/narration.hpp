@@ -63,6 +63,9 @@ signals:
     // Each message as it is told; news of a new piece `supersedes` all
     // that was told before it, which no longer holds.
     void told(const QString& news, bool supersedes);
+    // The game has ended: what is still being said of it no longer holds
+    // (its box tells the end).
+    void hushed();
 
 private:
     QString colours(const std::array<core::ColourCode, 3>& codes, const QString& between) const;
