@@ -99,9 +99,9 @@ column_heights() { read_field && echo "${ROWS[1]} ${ROWS[2]} ${ROWS[3]} ${ROWS[4
 # new_piece_up_top: a piece at the top of the entry column.
 new_piece_up_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 20 ] && [ "${ROWS[3]}" -ge 90 ]; }
 
-# piece_arrived: in play_blind, the column `target` holds more than the
-# `was` rows it held, or a box is open.
-piece_arrived() { some_box_open || { read_field && [ "${ROWS[target]}" -gt $((was + 20)) ]; }; }
+# piece_told_or_over: in play_blind, the piece's `words` heard since
+# `since`, to their end after `seen_at`; or a box is open.
+piece_told_or_over() { heard_since "$since" "$words" "$seen_at" || some_box_open; }
 
 # play_blind PIECES WORDS-FUNCTION: a player who moves each new piece two
 # columns aside (left and right in turn) and drops it, only once its
@@ -112,7 +112,6 @@ piece_arrived() { some_box_open || { read_field && [ "${ROWS[target]}" -gt $((wa
 # colours heard, one each). A running game is left running.
 play_blind() {
     local pieces=$1 say=$2 piece=0 games=0 since seen_at words before after target keys column grew heights_was heights_now
-    local was
     PLACED=0 DELAYS=()
     wait_until 30 "the voice to be quiet" voice_quiet
     while [ "$piece" -lt "$pieces" ]; do
@@ -134,18 +133,15 @@ play_blind() {
         seen_at=$EPOCHREALTIME
         words=$("$say" "$(seen_piece 3)")
         before="${ROWS[1]} ${ROWS[2]} $((ROWS[3] - 100)) ${ROWS[4]} ${ROWS[5]} ${ROWS[6]}"
-        wait_until 20 "the voice to say piece $((piece + 1)), '$words'" heard_since "$since" "$words" "$seen_at"
+        # A piece that finds the entry blocked is drawn, and the game ends untold.
+        wait_until 20 "the voice to say piece $((piece + 1)), '$words'" \
+            piece_told_or_over
+        some_box_open && continue
         piece=$((piece + 1))
         DELAYS+=("$(awk -v a="$seen_at" -v b="$HEARD_AT" 'BEGIN { printf "%.3f", b - a }')")
         if [ $((piece % 2)) = 1 ]; then target=1 keys=(Left Left); else target=5 keys=(Right Right); fi
-        was=${ROWS[target]}
         since=$EPOCHREALTIME
         press "${keys[@]}" Down
-        # Until the piece is seen in the column meant: a screenshot taken
-        # before the keys have arrived still shows it at the top of the entry
-        # column, as if it were the next one. Keys that were lost leave it
-        # there: then for five seconds.
-        stays_false 5 piece_arrived || true
         # The piece is in: the next one comes, unless the game is over.
         wait_until 20 "the piece after piece $piece" eval 'some_box_open || new_piece_up_top'
         if some_box_open; then

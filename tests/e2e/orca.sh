@@ -160,8 +160,8 @@ press Return
 wait_spoken 10 "the playfield, which has the focus again" 'Игровое поле\.'
 wait_spoken 10 "the first piece's colours" "$RU_PIECE\."
 
-step "a move tells where the piece will land; Tab reaches Stop and Pause, whose Return opens the pause box"
-press Left
+step "a move tells where the piece will land (the last one against the wall is refused); Tab reaches Stop and Pause, whose Return opens the pause box"
+press Left Left Left
 wait_spoken 10 "the landing" 'Ряд 1, дно\.'
 press Tab
 wait_spoken 10 "the Stop button" 'Стоп push button\.'
@@ -199,7 +199,6 @@ heard_lines "$asked"
 # Orca hears of the piece some milliseconds after the screen shows it.
 stale=$(heard_to_end "$asked" "$(awk -v t="$seen_at" 'BEGIN { printf "%.6f", t + 0.3 }')" '^(Столбец|Высоты) ')
 [ -z "$stale" ] || fail "heard of the piece that had landed, after the new one was in: $stale"
-press Left Left Left  # the last one against the wall
 press F2
 wait_box Stakari
 answer_box Return
