@@ -11,6 +11,7 @@
 #include "ui/qt_time.hpp"
 #include "ui/screen_reader_keys.hpp"
 #include "ui/session_end.hpp"
+#include "ui/wayland_exit.hpp"
 
 int main(int argc, char* argv[])
 {
@@ -30,7 +31,8 @@ int main(int argc, char* argv[])
         return cli::kNoDisplay;
     }
     QApplication::setApplicationName(QStringLiteral("Stakari"));
-    ui::SessionEnd sessionEnd;  // first, so that a signal during start-up is not lost
+    ui::SessionEnd sessionEnd;    // first, so that a signal during start-up is not lost
+    ui::WaylandExit waylandExit;  // before the window, so that it ends after it
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.stakari.Stakari"));  // the Wayland app id
     ui::QtTime time;
     ui::MainWindow window(time, settings::iniPath());

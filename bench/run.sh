@@ -11,6 +11,8 @@
 #   - CPU time over wall time of the real game while games run, on Xvfb;
 #   - with the screen reader Orca on the accessibility bus: the pace of the
 #     fall, and what Orca says per fall step while pieces only fall, on Xvfb;
+#     what its review of the window reads of the well, and how long a voice
+#     at its default rate takes to say it;
 #   - start-up to the window shown and resident memory after start, for the
 #     real game and, from inside the process, for the main window as the
 #     game's main() builds it, on Xvfb;
@@ -136,6 +138,7 @@ item() {
 REFRESH="on offscreen bench_refresh --benchmark_filter=BM_RefreshField/sprites:72 --benchmark_repetitions=5 \
 --benchmark_report_aggregates_only=true" \
     SPEECH="$BENCH_DIR/measure_screen_reader.sh $GAME $PROGRAMS/bench_pacing 10 3" \
+    REVIEW="$BENCH_DIR/measure_review.sh $GAME 6" \
     STARTUP="$BENCH_DIR/measure_startup.sh $GAME 5" \
     WINDOW_STARTUP="$BENCH_DIR/measure_window_startup.sh $PROGRAMS/bench_startup 5" \
     SETTINGS_FILE="$BENCH_DIR/measure_settings_file.sh $GAME 5" \
@@ -188,6 +191,10 @@ clearing pass, 3 blocks + 1 row, {offscreen,Xvfb}, shortest (s) | on {offscreen,
 clearing pass, 3 blocks + 1 row, {offscreen,Xvfb}, longest (s)  | on {offscreen,Xvfb} bench_clearing 5 | clearing_pass_max_s | - | 0.35
 frame holds per clearing pass, {offscreen,Xvfb}, fewest | on {offscreen,Xvfb} bench_clearing 5 | frame_holds_min | 20 | -
 frame holds per clearing pass, {offscreen,Xvfb}, most   | on {offscreen,Xvfb} bench_clearing 5 | frame_holds_max | - | 20
+
+# Orca's review of the window, from the well's first row to its last: the twelve rows alone.
+review of the well, {lines,lines that are no row of it} | $REVIEW | {well_lines,other_lines} | {12,0} | {12,0}
+review of the well at 177 words a minute (s) | $REVIEW | well_speech_s | 0 | -
 
 # Start-up: the main window from inside the process, and the real game.
 start-up, {main window to first expose,stakari to window mapped}, Xvfb (median, s) | {$WINDOW_STARTUP,$STARTUP} | {expose_median_s,startup_median_s} | - | 0.3

@@ -75,6 +75,7 @@ enum TextId : int {
     kTextPaceNormal = 167,        // &Normal
     kTextPaceHalf = 168,          // &Half speed
     kTextPaceQuarter = 169,       // &Quarter speed
+    kTextReviewRow = 175,         // Row %1: %2
 };
 
 }  // namespace core

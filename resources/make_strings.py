@@ -95,6 +95,9 @@ TEXTS = [
     ("PaceNormal", 167, "&Обычный", "&Normal"),
     ("PaceHalf", 168, "В &2 раза медленнее", "&Half speed"),
     ("PaceQuarter", 169, "В &4 раза медленнее", "&Quarter speed"),
+    # A row of the well as the screen reader's review reads it: its number
+    # from the bottom, then its blocks ("1 blue, 4 red") or "empty".
+    ("ReviewRow", 175, "Ряд %1: %2", "Row %1: %2"),
 ]
 
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -7,10 +7,10 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -55,57 +55,73 @@ Q_DECLARE_METATYPE(ui::BusObject)
 namespace ui {
 namespace {
 
-// A label button reads as a push button named by its caption.
-class LabelButtonAccessible final : public QAccessibleWidget {
+// Orca's review of a window builds its lines from where the texts lie: texts
+// whose middles are within a few pixels of one another make one line. So
+// that the well reads row by row, each text beside the well lies, for that
+// review, on the well's row that its control's middle stands beside: a row's
+// line is the row, then what stands beside it, never a line between rows.
+// The review keeps the characters it found once and reads them again each
+// time, so a text that changes keeps one length, padded with spaces.
+
+const Playfield* playfieldOf(const QWidget* widget)
+{
+    return widget ? widget->window()->findChild<const Playfield*>() : nullptr;
+}
+
+// The band of the well's row `row` (1 at the top) across `field`, on the screen.
+QRect rowBand(const Playfield& field, int row)
+{
+    const QRect band =
+        pixelRect(0, static_cast<int>(core::cellTop(row)), core::kColumns * core::kCellTwips, core::kCellTwips);
+    return {field.mapToGlobal(band.topLeft()), band.size()};
+}
+
+// `control`'s area on the screen, moved up or down onto the band of the
+// well's row beside its middle; where no row is beside it, its own area.
+QRect besideWellRow(const QWidget* control)
+{
+    const QRect area(control->mapToGlobal(control->contentsRect().topLeft()), control->contentsRect().size());
+    const Playfield* field = playfieldOf(control);
+    if (!field) return area;
+    const double middle = toTwips(field->mapFromGlobal(area.center()).y());
+    const int row = static_cast<int>(middle / core::kCellTwips) + 1;
+    if (middle < 0 || row > core::kRows) return area;
+    const QRect band = rowBand(*field, row);
+    return {area.left(), band.top(), area.width(), band.height()};
+}
+
+QString padded(const QString& text, qsizetype length) { return text.leftJustified(length, u' '); }
+
+// The longest of `texts`, without access keys.
+qsizetype longest(const QStringList& texts)
+{
+    qsizetype most = 0;
+    for (QString text : texts) most = std::max(most, text.remove(u'&').size());
+    return most;
+}
+
+// The length of a list of `count` items of `each` characters, ", " between them.
+qsizetype listLength(qsizetype count, qsizetype each) { return count * each + (count - 1) * 2; }
+
+qsizetype longestColourName(const ReadAloud& reader)
+{
+    QStringList names;
+    for (core::ColourCode code = core::kFirstCode; code <= core::kLastCode; ++code) names << reader.colourName(code);
+    return longest(names);
+}
+
+// A text that only shows: no cursor, no selection, its characters side by
+// side across an area of the screen.
+class ShownText : public QAccessibleTextInterface {
 public:
-    explicit LabelButtonAccessible(LabelButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    virtual QString shownText() const = 0;
+    virtual QRect textArea() const = 0;
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return button()->text();
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction() && button()->isEnabled() && button()->onClick) button()->onClick();
-    }
-
-private:
-    LabelButton* button() const { return static_cast<LabelButton*>(widget()); }
-};
-
-// The score label: its digits are its text, read through the Text interface
-// as screen readers read any label's words (a value alone is not passed on
-// over AT-SPI), and its value. Each digit has its place on the screen, which
-// a screen reader's review of the window reads the text by.
-class ScoreAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit ScoreAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value) return digits();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State shown = QAccessibleWidget::state();
-        shown.readOnly = true;
-        return shown;
-    }
-
-    // A read-only text without a cursor or a selection.
     QString text(int startOffset, int endOffset) const override
     {
-        return digits().mid(startOffset, endOffset - startOffset);
+        return shownText().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(digits().size()); }
+    int characterCount() const override { return static_cast<int>(shownText().size()); }
     void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -113,44 +129,126 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    // On the screen: the digits are centred in the label.
     QRect characterRect(int offset) const override
     {
-        const QString shown = digits();
-        if (offset < 0 || offset >= shown.size()) return {};
-        const QLabel* label = static_cast<QLabel*>(widget());
-        const QFontMetrics metrics(label->font());
-        const QRect area = label->contentsRect();
-        const int left = area.left() + (area.width() - metrics.horizontalAdvance(shown)) / 2 +
-                         metrics.horizontalAdvance(shown.left(offset));
-        const int top = area.top() + (area.height() - metrics.height()) / 2;
-        const QRect local(left, top, metrics.horizontalAdvance(shown.at(offset)), metrics.height());
-        return {label->mapToGlobal(local.topLeft()), local.size()};
+        const int count = characterCount();
+        if (offset < 0 || offset >= count) return {};
+        const QRect area = textArea();
+        const int left = area.left() + area.width() * offset / count;
+        return {left, area.top(), std::max(1, area.left() + area.width() * (offset + 1) / count - left), area.height()};
     }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QRect area = textArea();
+        if (!area.contains(point) || characterCount() == 0) return -1;
+        return (point.x() - area.left()) * characterCount() / area.width();
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
         *startOffset = *endOffset = offset;
         return {};
     }
+};
+
+// A control of the client area whose words are its text too, read where
+// ShownText says.
+class ShownTextWidget : public QAccessibleWidget, public ShownText {
+public:
+    ShownTextWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown = QAccessibleWidget::state();
+        shown.readOnly = role() == QAccessible::StaticText;
+        return shown;
+    }
+    QRect textArea() const override { return besideWellRow(widget()); }
+};
+
+// A label button reads as a push button named by its caption.
+class LabelButtonAccessible final : public ShownTextWidget {
+public:
+    explicit LabelButtonAccessible(LabelButton* button) : ShownTextWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    using ShownText::text;
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && button()->isEnabled() && button()->onClick) button()->onClick();
+    }
+    // Start and Stop take turns on one button.
+    QString shownText() const override
+    {
+        const ReadAloud* reader = ReadAloud::of(widget());
+        const qsizetype length = reader ? longest({reader->phrase(core::kTextStart), reader->phrase(core::kTextStop),
+                                                   reader->phrase(core::kTextPause)})
+                                        : 0;
+        return padded(button()->text(), length);
+    }
 
 private:
-    QString digits() const { return static_cast<QLabel*>(widget())->text(); }
+    LabelButton* button() const { return static_cast<LabelButton*>(widget()); }
+};
+
+// The score label: its digits are its text, read as screen readers read any
+// label's words (a value alone is not passed on over AT-SPI), and its value.
+class ScoreAccessible final : public ShownTextWidget {
+public:
+    explicit ScoreAccessible(QLabel* label) : ShownTextWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return shownText();
+        return QAccessibleWidget::text(t);
+    }
+    using ShownText::text;
+    QString shownText() const override { return static_cast<QLabel*>(widget())->text(); }
+};
+
+// A caption of the client area (the score's): its words.
+class CaptionAccessible final : public ShownTextWidget {
+public:
+    explicit CaptionAccessible(QLabel* label) : ShownTextWidget(label, QAccessible::StaticText) {}
+
+    using QAccessibleWidget::text;
+    using ShownText::text;
+    QString shownText() const override { return static_cast<QLabel*>(widget())->text(); }
 };
 
 // The preview's frame reads as the next piece's colours, top to bottom.
-class PreviewAccessible final : public QAccessibleWidget {
+class PreviewAccessible final : public ShownTextWidget {
 public:
-    explicit PreviewAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::StaticText) {}
+    explicit PreviewAccessible(QWidget* frame) : ShownTextWidget(frame, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override
     {
         QString own = QAccessibleWidget::text(t);
         const ReadAloud* reader = ReadAloud::of(widget());
         if (t != QAccessible::Name || !reader || reader->nextPiece().isEmpty()) return own;
-        return own + QStringLiteral(": ") + reader->nextPiece();
+        return own + kBetween + reader->nextPiece();
     }
+    using ShownText::text;
+    QString shownText() const override
+    {
+        const ReadAloud* reader = ReadAloud::of(widget());
+        const qsizetype colours = reader ? listLength(3, longestColourName(*reader)) : 0;
+        return padded(text(QAccessible::Name),
+                      QAccessibleWidget::text(QAccessible::Name).size() + kBetween.size() + colours);
+    }
+
+private:
+    static inline const QString kBetween = QStringLiteral(": ");
 };
 
 // The colour a cell of the well shows: that of the block drawn over its
@@ -221,24 +319,21 @@ private:
     std::deque<QAccessible::Id> ids_;
 };
 
-// One cell of the well, named by the colour it shows or as empty; a review
-// of the window reads the well row by row, cell by cell.
-class WellCellAccessible final : public PartAccessible {
+// One row of the well, told by its blocks, each by its column and the colour
+// it shows: "Row 3: 1 blue, 4 red", or "Row 3: empty". Rows are counted from
+// the bottom, as the landing and the heights are; the review reads them from
+// the top, one line each.
+class WellRowAccessible final : public PartAccessible, public ShownText {
 public:
-    WellCellAccessible(Playfield* field, int column, int row) : PartAccessible(field), column_(column), row_(row) {}
+    WellRowAccessible(Playfield* field, int row) : PartAccessible(field), row_(row) {}
 
-    QString text(QAccessible::Text t) const override
+    void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (t != QAccessible::Name || !reader()) return {};
-        return reader()->colourName(shownColour(*static_cast<Playfield*>(owner()), column_, row_));
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
     }
-    QRect rect() const override
-    {
-        if (!owner()) return {};
-        const QRect cell = pixelRect(static_cast<int>(core::cellLeft(column_)), static_cast<int>(core::cellTop(row_)),
-                                     core::kCellTwips, core::kCellTwips);
-        return {owner()->mapToGlobal(cell.topLeft()), cell.size()};
-    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words() : QString(); }
+    using ShownText::text;
+    QRect rect() const override { return owner() ? rowBand(field(), row_) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
@@ -247,10 +342,33 @@ public:
         shown.invisible = !owner() || !owner()->isVisible();
         return shown;
     }
+    // As long as a row of six blocks of the longest colour name ("1 blue").
+    QString shownText() const override
+    {
+        if (!reader()) return {};
+        const qsizetype full =
+            row(QStringLiteral("99")).size() + listLength(core::kColumns, 2 + longestColourName(*reader()));
+        return padded(words(), full);
+    }
+    QRect textArea() const override { return rect(); }
 
 private:
-    int column_;
-    int row_;
+    const Playfield& field() const { return *static_cast<const Playfield*>(owner()); }
+    QString row(const QString& blocks) const
+    {
+        return reader()->phrase(core::kTextReviewRow).arg(core::kFloorRow - row_).arg(blocks);
+    }
+    QString words() const
+    {
+        if (!reader() || !owner()) return {};
+        QStringList blocks;
+        for (int column = 1; column <= core::kColumns; ++column)
+            if (const core::ColourCode code = shownColour(field(), column, row_); code != core::kEmpty)
+                blocks << QString::number(column) + u' ' + reader()->colourName(code);
+        return row(blocks.isEmpty() ? reader()->colourName(core::kEmpty) : blocks.join(QStringLiteral(", ")));
+    }
+
+    int row_;  // 1 at the top
 };
 
 // A piece of news: a notification in a status bar, neither of them on the
@@ -324,27 +442,26 @@ private:
     Parts silence_;
 };
 
-// The playfield: its children are the cells of the well, row by row from the
-// top; its description tells the falling piece, the next one and the score.
+// The playfield: its children are the rows of the well from the top; its
+// description tells the falling piece, the next one and the score.
 class PlayfieldAccessible final : public QAccessibleWidget {
 public:
     explicit PlayfieldAccessible(Playfield* field) : QAccessibleWidget(field, QAccessible::Client) {}
 
-    int childCount() const override { return core::kColumns * core::kRows; }
+    int childCount() const override { return core::kRows; }
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount()) return nullptr;
-        if (cells_.empty()) makeCells();
-        return cells_.at(static_cast<std::size_t>(index));
+        if (rows_.empty()) makeRows();
+        return rows_.at(static_cast<std::size_t>(index));
     }
-    int indexOfChild(const QAccessibleInterface* child) const override { return cells_.indexOf(child); }
+    int indexOfChild(const QAccessibleInterface* child) const override { return rows_.indexOf(child); }
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QPoint inside = widget()->mapFromGlobal(QPoint(x, y));
         if (!widget()->rect().contains(inside)) return nullptr;
-        const int column = static_cast<int>(toTwips(inside.x()) / core::kCellTwips);
         const int row = static_cast<int>(toTwips(inside.y()) / core::kCellTwips);
-        return column < core::kColumns && row < core::kRows ? child(row * core::kColumns + column) : nullptr;
+        return row < core::kRows ? child(row) : nullptr;
     }
     QString text(QAccessible::Text t) const override
     {
@@ -354,15 +471,13 @@ public:
     }
 
 private:
-    void makeCells() const
+    void makeRows() const
     {
         auto* field = static_cast<Playfield*>(widget());
-        for (int row = 1; row <= core::kRows; ++row)
-            for (int column = 1; column <= core::kColumns; ++column)
-                cells_.add(new WellCellAccessible(field, column, row));
+        for (int row = 1; row <= core::kRows; ++row) rows_.add(new WellRowAccessible(field, row));
     }
 
-    mutable Parts cells_;
+    mutable Parts rows_;
 };
 
 // The client area lists only the controls it shows (the hidden speed labels
@@ -419,6 +534,8 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
         return new PreviewAccessible(static_cast<PreviewFrame*>(object));
     if (className == QLatin1String("ui::Playfield")) return new PlayfieldAccessible(static_cast<Playfield*>(object));
     if (className == QLatin1String("ui::ClientArea")) return new ClientAreaAccessible(static_cast<ClientArea*>(object));
+    if (className == QLatin1String("QLabel") && qobject_cast<ClientArea*>(object->parent()))
+        return new CaptionAccessible(static_cast<QLabel*>(object));
     return nullptr;
 }
 

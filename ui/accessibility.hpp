@@ -1,8 +1,9 @@
 #pragma once
 // What screen readers learn of the window: the label buttons are buttons that
-// can be pressed, the score label's digits are its text, the next piece and
-// every cell of the well read as their colours, and the client area lists
-// only the controls it shows; the game's news is shown to them as it comes.
+// can be pressed, the score label's digits are its text, the next piece reads
+// as its colours and the well row by row, each block by its column and
+// colour, always as the screen shows them now; the client area lists only the
+// controls it shows; the game's news is shown to them as it comes.
 
 class QLabel;
 class QString;

@@ -58,6 +58,7 @@ public:
     QString colourName(core::ColourCode code) const override;
     QString nextPiece() const override;
     QString summary() const override;
+    QString phrase(core::TextId id) const override { return texts_(id); }
 
 signals:
     // Each message as it is told; news of a new piece `supersedes` all

@@ -1,5 +1,7 @@
 #include "ui/playfield.hpp"
 
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QBackingStore>
 #include <QFocusEvent>
@@ -26,11 +28,11 @@ namespace {
 
 constexpr QSize kPlayfieldTwips(3075, 6000);
 constexpr std::size_t kMaxPartsRepainted = 12;
-constexpr std::size_t kMaxTiles = 256;
+constexpr std::size_t kMaxTiles = 256;  // a few kilobytes each; one game's looks need a few dozen
 // How long the desktop may take to give the keyboard back after one of the
 // program's boxes before the program counts as left; Qt's own X11 layer waits
 // as long for a FocusIn.
-constexpr int kFocusLossSettleMs = 400;  // a few kilobytes each; one game's looks need a few dozen
+constexpr int kFocusLossSettleMs = 400;
 
 // Edges on whole device pixels, so neighbouring blocks meet without seams or blur.
 QRectF snapped(const QRectF& r, qreal ratio)
@@ -140,7 +142,11 @@ Playfield::Playfield(QWidget* parent) : QWidget(parent), starfield_(QStringLiter
     focusLoss_.setSingleShot(true);
     focusLoss_.setInterval(kFocusLossSettleMs);
     connect(&focusLoss_, &QTimer::timeout, this, [this] {
-        if (awayFromProgram()) emit focusLeftApplication();
+        if (!awayFromProgram()) return;
+        if (activeUntold())
+            QWindowSystemInterface::handleWindowActivated(window()->windowHandle(), Qt::ActiveWindowFocusReason);
+        else
+            emit focusLeftApplication();
     });
 }
 
@@ -312,6 +318,17 @@ void Playfield::focusOutEvent(QFocusEvent* event)
             emit focusLeftApplication();
     }
     QWidget::focusOutEvent(event);
+}
+
+// The window system has given the window the keyboard, but Qt counts no
+// window active. Qt's Wayland layer drops the news that a window is active
+// again when the compositor's events for its loss and its return come in one
+// batch (its deactivation still waits in Qt's queue, so the window looks
+// active already), as they may after a box has closed on a loaded machine.
+bool Playfield::activeUntold() const
+{
+    const QWindow* handle = window()->windowHandle();
+    return handle && handle->handle() && handle->handle()->isActive() && !QGuiApplication::focusWindow();
 }
 
 // No window of the program is active: our own boxes and menus take the focus

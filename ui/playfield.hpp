@@ -71,6 +71,7 @@ private:
     void settleBackingStore();
     bool hasPlatformWindow() const;
     bool awayFromProgram() const;
+    bool activeUntold() const;
 
     QPixmap starfield_;
     // On X11, Qt waits for the X server before it paints over pixels it has

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/palette.hpp"
+#include "core/text_ids.hpp"
 
 class QWidget;
 
@@ -22,6 +23,7 @@ public:
     virtual QString colourName(core::ColourCode code) const = 0;  // an empty cell for kEmpty
     virtual QString nextPiece() const = 0;                        // "blue, green, red", or empty before a game
     virtual QString summary() const = 0;                          // the piece, where it lands, the next, the score
+    virtual QString phrase(core::TextId id) const = 0;            // a table text in the window's language
 
     // The one of the window that holds `widget`, or null.
     static const ReadAloud* of(const QWidget* widget);

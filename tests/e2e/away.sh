@@ -18,11 +18,7 @@ TEST_NAME=away_$DESKTOP
 source "$(dirname "$0")/lib.sh"
 
 can() { [[ " $DESKTOP_CAN " == *" $1 "* ]]; }
-box_shown() { [ "$(box_count)" -ge 1 ]; }
-no_box() { [ "$(box_count)" -eq 0 ]; }
 keyboard_left() { ! has_keyboard main; }
-# The protocol log's length, where the game has one: the mark of a moment.
-mark() { if [ -n "${DESKTOP_WAYLAND:-}" ]; then wl_log_lines; else echo 0; fi; }
 asked_activation_since() { [ -n "${DESKTOP_WAYLAND:-}" ] && in_log_since "$1" '-> xdg_activation_v1@[0-9]*\.activate('; }
 
 # answer_pause_box: the player goes to the pause box and presses Return; the box

@@ -384,6 +384,18 @@ mask_boxes() {
     MASK=$(box_rects | awk -v s="$SHADOW" -v a="$SHADOW_ABOVE" '{ print $1 - s, $2 - a, $3 + 2 * s, $4 + a + s }')
 }
 
+# The driver's box_count, as the scenarios ask it.
+box_shown() { [ "$(box_count)" -ge 1 ]; }
+no_box() { [ "$(box_count)" -eq 0 ]; }
+# The protocol log's length, where the game has one: the mark of a moment.
+mark() { if [ -n "${DESKTOP_WAYLAND:-}" ]; then wl_log_lines; else echo 0; fi; }
+
+# box_ok_point: the point of the open box (the first of box_rects) that
+# its OK button covers, at the bottom right of its frame, as "X Y": the
+# button keeps a margin of about 14 px from the frame's right and bottom
+# edges and is wider than 60 px and taller than 20 px in any font.
+box_ok_point() { box_rects | awk 'NR == 1 { print $1 + $3 - 45, $2 + $4 - 26 }'; }
+
 # read_field: a screenshot, then for each of the six columns of the well
 # ROWS[c], the number of pixel rows that show a block, TOP[c], the first of
 # them, and LAST[c], the last (-1 if none), of the rows MASK leaves
@@ -562,6 +574,19 @@ wl_main_surface() {
     grep -m 1 -oE 'get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+' "$LOG" | grep -oE 'wl_surface@[0-9]+'
 }
 
+# wl_window_size XDG-SURFACE: the size a window last gave the compositor,
+# its frame included where Qt draws one ("W H").
+wl_window_size() {
+    grep -oE "$1\.set_window_geometry\([0-9]+, [0-9]+, [0-9]+, [0-9]+" "$LOG" | tail -n 1 |
+        sed -E 's/.*\([0-9]+, [0-9]+, //; s/,//'
+}
+# The xdg_surface of the main window, and that of the box opened last.
+wl_main_xdg_surface() { grep -m 1 -oE 'get_xdg_surface\(new id xdg_surface@[0-9]+' "$LOG" | grep -oE 'xdg_surface@[0-9]+'; }
+wl_box_xdg_surface() {
+    local box
+    box=$(grep -oE 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel' "$LOG" | tail -n 1 | grep -oE '^xdg_toplevel@[0-9]+')
+    [ -n "$box" ] && grep -oE "xdg_surface@[0-9]+\.get_toplevel\(new id $box\)" "$LOG" | grep -oE '^xdg_surface@[0-9]+'
+}
 wl_box_count() { echo $(($(log_count 'set_parent(xdg_toplevel') - $(log_count 'xdg_toplevel@[0-9]*\.destroy()'))); }
 # A box is open and the keyboard's last event entered a window other than
 # the main one: the box's.

@@ -14,9 +14,11 @@
 #   - news of a piece that has landed is not heard once the next one is in;
 #   - the event sounds reach the sound server, each by its name;
 #   - where-am-I tells the piece, where it lands, the next one, the score and
-#     the heights; the review of the window reads the well row by row as the
-#     screen shows it, the next piece and the score's digits, three times
-#     over, each time as the well is then;
+#     the heights; the review of the window, left open while pieces land,
+#     reads the well three times over, each time as the screen shows it
+#     then: its rows from the top, nothing between them, each block by its
+#     column, and beside the rows the next piece, Stop, Pause and the
+#     score's digits; where-am-I in it the heights the screen shows;
 #   - a player who acts only once a piece's colours have been said to their
 #     end places at least 9 of 10 pieces two columns aside, in Russian and in
 #     English, at the game's own pace;
@@ -304,33 +306,117 @@ if some_box_open; then  # the game ended: one more piece, for a well that is not
     answer_box Return
     press F2 Down
 fi
-ask_next
 press F2
 wait_spoken 10 "the final score" "Game Over! Score [0-9]+\."
-score=$(sed -E 's/.*Score ([0-9]+)\.$/\1/' <<<"$SAID")
 wait_box Stakari
 answer_box Return
 wait_spoken 10 "the playfield again" 'Playfield\.'
 
-step "the review of the window reads the next piece, the score's digits and the well row by row"
-cells='(empty|blue|green|cyan|red|magenta|yellow|white)'
-well_rows_read() { spoken $((HEARD + 1)) | grep -cE "^($cells ){5}$cells" || true; }
-listen
-press Insert+KP_Home
-wait_spoken 10 "the first line" '.+'
-for _ in $(seq 30); do
-    [ "$(well_rows_read)" -lt 12 ] || break
-    said=$(spoken_count)
-    press KP_Page_Up
-    orca_wait 10 "Orca to read the next line" spoken_more_than "$said"
+step "the review, left open while pieces land, reads the well as it is each time: row by row, each block by its column, what stands beside a row after it; where-am-I the heights as they are"
+row_line='Row ([0-9]+): (empty|[1-6] [a-z]+(, [1-6] [a-z]+)*)( .*)?'  # "Row 3: 1 blue, 4 red" and what stands beside
+# review_rows: the review from the top of the window down, line by line,
+# until the well's twelve rows are read or the window's last line, after
+# which Orca says nothing; $WORK/review holds every line read. The game's
+# news told meanwhile (a new piece, a clear) are sentences, which no line of
+# the review is: they are left out.
+review_rows() {
+    local said
+    listen
+    press Insert+KP_Home
+    wait_spoken 10 "the review's first line" '.+'
+    for _ in $(seq 30); do
+        [ "$(spoken $((HEARD + 1)) | grep -cE "^$row_line$")" -lt 12 ] || break
+        said=$(spoken_count)
+        press KP_Page_Up
+        ! stays_false 5 spoken_more_than "$said" || break
+    done
+    spoken $((HEARD + 1)) | sed -E 's/ +/ /g; s/ $//' | grep -v '\.$' >"$WORK/review" || true
+    HEARD=$(spoken_count)
+}
+# read_well: the review's rows as seen_well prints the screen's.
+read_well() {
+    sed -nE "s/^$row_line$/\2/p" "$WORK/review" | awk '{
+        for (c = 1; c <= 6; c++) cell[c] = "empty"
+        n = split($0, blocks, ", ")
+        for (i = 1; i <= n; i++) { split(blocks[i], b, " "); if (b[1] ~ /^[1-6]$/) cell[b[1]] = b[2] }
+        print cell[1], cell[2], cell[3], cell[4], cell[5], cell[6]
+    }'
+}
+# seen_next: the next piece the last screenshot shows, as "blue, cyan, green":
+# the palette colour of each preview cell's middle.
+seen_next() {
+    local top
+    for top in 12 28 44; do
+        rgb_rows $((CLIENT_X + 220)) $((CLIENT_Y + top)) 9 9 | awk "$AWK_BLOCK"'
+            { for (x = 0; x < 9; x++) count[palette_colour($(3 * x + 1), $(3 * x + 2), $(3 * x + 3))]++ }
+            END {
+                split("0000ff blue 00ff00 green 00ffff cyan ff0000 red ff00ff magenta ffff00 yellow ffffff white", pairs, " ")
+                for (i = 1; i < 14; i += 2) if (count[pairs[i]] > 40) print pairs[i + 1]
+            }'
+    done | paste -sd ',' | sed 's/,/, /g'
+}
+# seen WHEN: the well and the next piece on the screen now, kept as WHEN.
+seen() { seen_well >"$WORK/$1"; seen_next >"$WORK/$1.next"; }
+# unsettled: the columns in which the screen changed while it was read
+# (a piece fell or landed there), one a line.
+unsettled() { paste -d ' ' "$WORK/before" "$WORK/after" | awk '{ for (c = 1; c <= 6; c++) if ($c != $(c + 6)) print c }' | sort -u; }
+# matches_screen: the review's rows are the screen's in every column that
+# stood still meanwhile.
+matches_screen() {
+    paste -d ' ' "$WORK/before" "$WORK/read-well" | awk -v moved=" $(unsettled | tr '\n' ' ')" '{
+        for (c = 1; c <= 6; c++) if (index(moved, " " c " ") == 0 && $c != $(c + 6)) bad = 1
+    } END { exit bad }'
+}
+# seen_heights: each column's blocks on the screen from the floor up, with no gap.
+seen_heights() {
+    tac "$WORK/after" | awk '{ for (c = 1; c <= 6; c++) if ($c == "empty") done[c] = 1; else if (!done[c]) h[c]++ }
+        END { print h[1] + 0, h[2] + 0, h[3] + 0, h[4] + 0, h[5] + 0, h[6] + 0 }'
+}
+press F2
+wait_until 10 "the first piece" piece_alone_in 3
+for pass in 1 2 3; do
+    # Two more pieces land, aside, before each review; the review stays open.
+    for keys in "Left Left" "Right Right"; do
+        listen
+        # shellcheck disable=SC2086  # two keys
+        press $keys Down
+        wait_spoken 10 "the next piece" "$EN_PIECE\.( .*)?"
+    done
+    seen before
+    review_rows
+    seen after
+    read_well >"$WORK/read-well"
+    echo "review $pass:" && cat "$WORK/review"
+    [ "$(sed -nE "s/^$row_line$/\1/p" "$WORK/review" | tr '\n' ' ')" = "12 11 10 9 8 7 6 5 4 3 2 1 " ] ||
+        fail "review $pass did not read the rows 12 to 1 in turn, nothing between them"
+    ! sed -n '/^Row 12:/,/^Row 1:/p' "$WORK/review" | grep -vqE "^$row_line$" ||
+        fail "review $pass: other lines between the well's rows"
+    matches_screen || {
+        paste -d '|' "$WORK/before" "$WORK/read-well" "$WORK/after" >&2
+        fail "review $pass's well (middle) is not what the screen showed before and after it (left, right)"
+    }
+    grep -vqx 'empty empty empty empty empty empty' "$WORK/read-well" || fail "review $pass read an empty well"
+    next=$(sed -nE 's/^Row 12: .* Next piece: ([a-z]+, [a-z]+, [a-z]+) Stop$/\1/p' "$WORK/review")
+    { [ "$next" = "$(cat "$WORK/before.next")" ] || [ "$next" = "$(cat "$WORK/after.next")" ]; } ||
+        fail "review $pass told the next piece '$next' beside row 12 and Stop; the screen showed $(cat "$WORK/before.next"), then $(cat "$WORK/after.next")"
+    grep -qE '^Row 11: .* Pause$' "$WORK/review" || fail "review $pass: no Pause beside row 11"
+    grep -qE '^Row 10: .* Score: [0-9]{6}$' "$WORK/review" || fail "review $pass: no score beside row 10"
+
+    # Where-am-I, still in the review: the heights of the columns that
+    # stood still, as the screen shows them (the piece falls in column 3).
+    seen before
+    press KP_Enter
+    wait_spoken 10 "where-am-I" "Playfield\.? $EN_THREE\. .* Heights( [0-9]+){6}\."
+    seen after
+    echo "where-am-I $pass: $SAID"
+    read -ra told <<<"$(sed -E 's/.*Heights ([0-9 ]+)\.$/\1/' <<<"$SAID")"
+    read -ra shown <<<"$(seen_heights)"
+    moved=" 3 $(unsettled | tr '\n' ' ')"
+    for column in 1 2 4 5 6; do
+        [[ $moved == *" $column "* ]] || [ "${told[column - 1]}" = "${shown[column - 1]}" ] ||
+            fail "where-am-I $pass told the heights ${told[*]}; the screen shows ${shown[*]}"
+    done
 done
-spoken $((HEARD + 1)) >"$WORK/review"
-grep -qiF "Next piece: $next" "$WORK/review" || fail "the review has no 'Next piece: $next': $(cat "$WORK/review")"
-grep -qF "$(printf '%06d' "$score")" "$WORK/review" || fail "the review has not the score's digits: $(cat "$WORK/review")"
-grep -oE "^($cells ){5}$cells" "$WORK/review" | head -n 12 >"$WORK/read-well"
-seen_well >"$WORK/seen-well"
-diff "$WORK/seen-well" "$WORK/read-well" >&2 || fail "the review's well (right) is not what the screen shows (left)"
-grep -qvx 'empty empty empty empty empty empty' "$WORK/seen-well" || fail "the well the review read is empty"
 
 step "the event sounds reached the sound server by their names: a landing, a move refused, a clearing pass, the end"
 for sound in audio-volume-change dialog-error dialog-information service-logout; do

@@ -25,10 +25,10 @@ printf '[Settings]\nColors=3\n' >"$INI"
 
 start_game
 
-step "the controls: Start and Pause are buttons that press, the score reads as its digits, nothing hidden is listed"
+step "the controls: Start and Pause are buttons that press and read their captions, the score reads as its digits, nothing hidden is listed"
 "${ATSPI[@]}" tree >"$WORK/tree"
-grep -qx $'push button\tСтарт\t[^\t]*\t\tPress' "$WORK/tree" || fail "no Start button that presses: $(cat "$WORK/tree")"
-grep -qx $'push button\tПауза\t[^\t]*\t\tPress' "$WORK/tree" || fail "no Pause button that presses"
+grep -qx $'push button\tСтарт\t[^\t]*\tСтарт *\tPress' "$WORK/tree" || fail "no Start button that presses: $(cat "$WORK/tree")"
+grep -qx $'push button\tПауза\t[^\t]*\tПауза *\tPress' "$WORK/tree" || fail "no Pause button that presses"
 grep -qx $'label\tОчки\t[^\t]*\t000000\t' "$WORK/tree" || fail "the score's digits are not its text"
 ! grep -q 'Скорость' "$WORK/tree" || fail "the hidden speed label is listed"
 # The game's news is a notification in a status bar that is not on the screen.

@@ -43,6 +43,9 @@ weston) DESKTOP=weston DESKTOP_HELPER=$HELPER ;;
     ;;
 esac
 mkdir -p "$RESULTS"
+# The list of leak suppressions used, printed at each exit, is the
+# sanitizer's and not the game's output: it is left out of the counted lines.
+[ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS=$LSAN_OPTIONS:print_suppressions=0
 source "$(dirname "$0")/../e2e/lib.sh"
 set +e  # a failed probe is a figure, not the end of the soak
 fail() {

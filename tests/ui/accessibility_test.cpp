@@ -344,17 +344,17 @@ TEST_F(Accessibility, TellsEachNewPieceAndEachClearByWhatItRemovedAndTheFinalSco
     EXPECT_EQ(over, "Game Over! Score " + QString::number(form_->game().score()) + ".");
 }
 
-// The cells read the colours the blocks drawn over their middles show, by
-// the rules' codes: the falling piece where it falls, the well's blocks
-// where they lie.
-TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
+// The rows read the blocks drawn over their cells' middles, each by its
+// column and colour, by the rules' codes: the falling piece where it falls,
+// the well's blocks where they lie. Rows are counted from the bottom.
+TEST_F(Accessibility, TheWellReadsRowByRowAndTheNextPieceByItsColours)
 {
     ui::Playfield& field = form_->playfield();
     QAccessibleInterface* well = QAccessible::queryAccessibleInterface(&field);
     ASSERT_NE(well, nullptr);
-    ASSERT_EQ(well->childCount(), core::kColumns * core::kRows);
-    const auto cell = [&](int column, int row) { return well->child((row - 1) * core::kColumns + column - 1); };
-    const auto read = [&](int column, int row) { return cell(column, row)->text(QAccessible::Name); };
+    ASSERT_EQ(well->childCount(), core::kRows);
+    const auto row = [&](int fromTop) { return well->child(fromTop - 1); };
+    const auto read = [&](int fromTop) { return row(fromTop)->text(QAccessible::Name); };
     QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(control("Label4"));
     EXPECT_EQ(preview->text(QAccessible::Name), "Следующая фигура") << "no next piece before the first game";
 
@@ -370,10 +370,12 @@ TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
             first = game.piece().colours;
             firstName = game.piece().names[0];
             // A tenth of a cell down: each block still shows in its cell.
-            falling.push_back({read(3, 1), read(3, 2), read(3, 3), read(3, 4), read(2, 2)});
+            falling.push_back({read(1), read(2), read(3), read(4)});
+            game.keyDown(core::Key::Left);
+            game.keyDown(core::Key::Left);
             game.keyDown(core::Key::Down);
         } else if (game.piece().names[0] != firstName && landed.empty()) {
-            landed.push_back({read(3, 10), read(3, 11), read(3, 12), read(3, 9)});
+            landed.push_back({read(9), read(10), read(11), read(12)});
             nextRead = preview->text(QAccessible::Name);
             next = game.nextColours();
             game.startCommand();
@@ -384,32 +386,73 @@ TEST_F(Accessibility, TheWellAndTheNextPieceReadAsTheirColours)
 
     const QStringList colours = named(first).split(QStringLiteral(", "));
     ASSERT_EQ(falling.size(), 1u);
-    EXPECT_EQ(falling[0], QStringList({colours[0], colours[1], colours[2], "пусто", "пусто"}));
+    EXPECT_EQ(falling[0], QStringList({"Ряд 12: 3 " + colours[0], "Ряд 11: 3 " + colours[1], "Ряд 10: 3 " + colours[2],
+                                       "Ряд 9: пусто"}));
     ASSERT_EQ(landed.size(), 1u);
-    EXPECT_EQ(landed[0], QStringList({colours[0], colours[1], colours[2], "пусто"}));
+    EXPECT_EQ(landed[0], QStringList({"Ряд 4: пусто", "Ряд 3: 1 " + colours[0], "Ряд 2: 1 " + colours[1],
+                                      "Ряд 1: 1 " + colours[2]}));
     EXPECT_EQ(nextRead, "Следующая фигура: " + named(next));
-    for (const auto& [column, row] : {std::pair{1, 1}, {6, 12}, {3, 7}}) {
-        QAccessibleInterface* one = cell(column, row);
+    for (int fromTop : {1, 7, 12}) {
+        QAccessibleInterface* one = row(fromTop);
         EXPECT_EQ(well->childAt(one->rect().center().x(), one->rect().center().y()), one);
         EXPECT_TRUE(fieldOnScreen.contains(one->rect()));
-        EXPECT_EQ(one->rect().size(), ui::pixelRect(0, 0, core::kCellTwips, core::kCellTwips).size());
+        EXPECT_EQ(one->rect().size(), ui::pixelRect(0, 0, core::kColumns * core::kCellTwips, core::kCellTwips).size());
     }
     item("molEng")->trigger();
-    EXPECT_EQ(read(3, 12), named(first, true).split(QStringLiteral(", ")).back());
+    EXPECT_EQ(read(12), "Row 1: 1 " + named(first, true).split(QStringLiteral(", ")).back());
 }
 
-TEST_F(Accessibility, EachDigitOfTheScoreHasItsPlaceOnTheScreen)
+// Orca's review reads a text again where it first found it, as many
+// characters as it found, and puts texts whose middles are a few pixels
+// apart on one line: every text of the review keeps its length as it
+// changes, and the texts beside the well lie on the row beside them, within
+// their controls' width.
+TEST_F(Accessibility, TheReviewsTextsKeepTheirLengthsAndLieOnTheRowsBesideThem)
 {
-    auto* label = control<ui::ScoreLabel>("MyPoint");
-    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(label)->textInterface();
-    const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
-    int right = onScreen.left();
-    for (int offset = 0; offset < text->characterCount(); ++offset) {
-        const QRect digit = text->characterRect(offset);
-        EXPECT_FALSE(digit.isEmpty()) << offset;
-        EXPECT_TRUE(onScreen.contains(digit)) << offset;
-        EXPECT_GE(digit.left(), right) << offset << ": the digits overlap or go back";
-        right = digit.right();
+    ui::Playfield& field = form_->playfield();
+    QAccessibleInterface* well = QAccessible::queryAccessibleInterface(&field);
+    const auto textOf = [](QAccessibleInterface* one) { return one->textInterface(); };
+    struct Beside {
+        const char* control;
+        int rowFromTop;
+    };
+    const Beside beside[] = {{"Label4", 1}, {"Label1", 1}, {"Label2", 2}, {"MyPoint", 3}, {"Label3", 3}};
+    const auto lengths = [&] {
+        std::vector<int> counts;
+        counts.reserve(core::kRows + std::size(beside));
+        for (int row = 0; row < core::kRows; ++row) counts.push_back(textOf(well->child(row))->characterCount());
+        for (const Beside& one : beside)
+            counts.push_back(textOf(QAccessible::queryAccessibleInterface(control(one.control)))->characterCount());
+        return counts;
+    };
+    const std::vector<int> idle = lengths();
+    std::vector<int> playing;
+    QString startRead;
+    pump_.onPump = [&](int pump) {
+        if (pump != 1) return;
+        playing = lengths();
+        startRead = textOf(QAccessible::queryAccessibleInterface(control("Label1")))->text(0, idle[core::kRows + 1]);
+        form_->game().startCommand();
+    };
+    answerNextBox();
+    item("mgStart")->trigger();
+    EXPECT_EQ(playing, idle) << "a text of the review changed its length";
+    EXPECT_EQ(startRead.trimmed(), "Стоп");
+
+    for (const Beside& one : beside) {
+        QWidget* widget = control(one.control);
+        QAccessibleTextInterface* text = textOf(QAccessible::queryAccessibleInterface(widget));
+        const QRect band = well->child(one.rowFromTop - 1)->rect();
+        const QRect onScreen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        int right = onScreen.left();
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            const QRect character = text->characterRect(offset);
+            EXPECT_EQ(character.top(), band.top()) << one.control << offset;
+            EXPECT_EQ(character.height(), band.height()) << one.control << offset;
+            EXPECT_GE(character.left(), right) << one.control << offset << ": the characters overlap or go back";
+            EXPECT_LE(character.right(), onScreen.right()) << one.control << offset;
+            right = character.left();
+        }
     }
 }
 

@@ -11,3 +11,5 @@ desktop_start() {
     start_xvfb
     bind_letters
 }
+
+click() { xdotool mousemove --sync "$1" "$2" click 1; }
