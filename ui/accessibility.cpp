@@ -414,7 +414,8 @@ public:
     // Wordless news, none of the status bar's children: made the focus, it
     // cuts short what is being said, and the screen reader, which finds it
     // nowhere, speaks nothing and keeps its focus where it was. It claims the
-    // focus itself, since the box it comes before takes the playfield's.
+    // focus itself, since a box may have taken the playfield's meanwhile
+    // (the game-over box comes right after it).
     QAccessibleInterface* silence()
     {
         if (silence_.empty()) silence_.add(new NewsAccessible(owner(), QString(), true));
@@ -596,23 +597,20 @@ bool sendEvent(const QDBusConnection& bus, QAccessibleInterface* source, const Q
     return bus.send(event);
 }
 
-// Tells `news` so that it cuts short what the screen reader is still
-// saying. Orca 43 cuts its speech for an application's event only when the
-// focused object's active descendant changes (AT-SPI's
-// active-descendant-changed, which Qt 6.4 never sends): it then speaks the
-// new descendant, here the news, and makes it its focus. A caret move of the
-// playfield right after gives Orca its focus back there without a word, for
-// where-am-I and the review to start from, as Orca takes the focus silently
-// to a focused object whose caret moved.
-bool tellCuttingShort(QAccessibleInterface* field, QAccessibleInterface* news)
+// Cuts short what the screen reader is still saying. Orca 43 cuts its
+// speech for an application's event only when the focused object's active
+// descendant changes (AT-SPI's active-descendant-changed, which Qt 6.4 never
+// sends); it then makes the new descendant its focus and speaks it. The
+// descendant here is `silence`, which is nowhere in the window's tree, so
+// Orca keeps its focus where it was (on the playfield, where where-am-I and
+// an open review go on) and says nothing of it.
+bool cutShort(QAccessibleInterface* field, QAccessibleInterface* silence)
 {
     static const QMetaType registered = qDBusRegisterMetaType<BusObject>();
     (void)registered;
     const QDBusConnection bus = accessibilityBus();
-    if (!bus.isConnected()) return false;
-    return sendEvent(bus, field, QStringLiteral("ActiveDescendantChanged"),
-                     QVariant::fromValue(busObject(bus, news))) &&
-           sendEvent(bus, field, QStringLiteral("TextCaretMoved"), 0);
+    return bus.isConnected() && sendEvent(bus, field, QStringLiteral("ActiveDescendantChanged"),
+                                          QVariant::fromValue(busObject(bus, silence)));
 }
 
 }  // namespace
@@ -637,16 +635,15 @@ void showNews(QWidget& window, const QString& message, bool supersedes)
 {
     const auto [field, statusBar] = focusedFieldAndNews(window);
     if (!statusBar) return;
-    QAccessibleInterface* news = statusBar->add(message);
-    if (supersedes && field && tellCuttingShort(field, news)) return;
-    QAccessibleEvent shown(news, QAccessible::ObjectShow);
+    if (supersedes && field) cutShort(field, statusBar->silence());
+    QAccessibleEvent shown(statusBar->add(message), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 
 void hushNews(QWidget& window)
 {
     const auto [field, statusBar] = focusedFieldAndNews(window);
-    if (field && statusBar) tellCuttingShort(field, statusBar->silence());
+    if (field && statusBar) cutShort(field, statusBar->silence());
 }
 
 }  // namespace ui
