@@ -118,6 +118,9 @@ start_sound_server() {
     SOUND_PIDS+=($!)
 }
 sound_played() { grep -q "'new' on sink-input" "$WORK/sound.log"; }
+# sound_cached NAME: the server holds the theme's sound NAME, which it was
+# given to play (libcanberra keeps each sound it plays there, by its name).
+sound_cached() { env "${PRIVATE_ENV[@]}" LC_ALL=C pactl list samples | grep -qx "[[:space:]]*Name: $1"; }
 
 # start_accessibility_bus: the accessibility bus of the session's D-Bus
 # session (which the caller runs in: dbus-run-session), as a desktop starts

@@ -1,6 +1,12 @@
 #include "ui/accessibility.hpp"
 
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QLabel>
 #include <QPointer>
 
@@ -14,6 +20,37 @@
 #include "ui/playfield.hpp"
 #include "ui/read_aloud.hpp"
 #include "ui/twips.hpp"
+
+namespace ui {
+namespace {
+
+// An object on the accessibility bus, as AT-SPI's events name one: the
+// connection that serves it and its path there.
+struct BusObject {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BusObject& object)
+{
+    argument.beginStructure();
+    argument << object.service << object.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusObject& object)
+{
+    argument.beginStructure();
+    argument >> object.service >> object.path;
+    argument.endStructure();
+    return argument;
+}
+
+}  // namespace
+}  // namespace ui
+
+Q_DECLARE_METATYPE(ui::BusObject)
 
 namespace ui {
 namespace {
@@ -339,7 +376,11 @@ private:
 // the last news again. Why so: HACKING.md, "What a screen reader gets".
 class NewsAccessible final : public PartAccessible {
 public:
-    NewsAccessible(QWidget* area, QString words) : PartAccessible(area), words_(std::move(words)) {}
+    // A `focused` one claims the focus for itself.
+    NewsAccessible(QWidget* area, QString words, bool focused = false)
+        : PartAccessible(area), words_(std::move(words)), focused_(focused)
+    {
+    }
 
     QAccessibleInterface* parent() const override;
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words_ : QString(); }
@@ -350,11 +391,13 @@ public:
         QAccessible::State state;
         state.invisible = true;
         state.readOnly = true;
+        state.focused = focused_;
         return state;
     }
 
 private:
     QString words_;
+    bool focused_;
 };
 
 // Holds the last news, and a few before it for a screen reader still to read.
@@ -367,6 +410,16 @@ public:
         if (news_.size() == kKept) news_.removeFirst();
         news_.add(new NewsAccessible(owner(), words));
         return news_.last();
+    }
+    // Wordless news, none of the status bar's children: made the focus, it
+    // cuts short what is being said, and the screen reader, which finds it
+    // nowhere, speaks nothing and keeps its focus where it was. It claims the
+    // focus itself, since a box may have taken the playfield's meanwhile
+    // (the game-over box comes right after it).
+    QAccessibleInterface* silence()
+    {
+        if (silence_.empty()) silence_.add(new NewsAccessible(owner(), QString(), true));
+        return silence_.last();
     }
     QAccessibleInterface* child(int index) const override { return index == 0 ? news_.last() : nullptr; }
     int childCount() const override { return news_.empty() ? 0 : 1; }
@@ -387,6 +440,7 @@ public:
 private:
     static constexpr std::size_t kKept = 32;
     Parts news_;  // oldest first
+    Parts silence_;
 };
 
 // The playfield: its children are the rows of the well from the top; its
@@ -517,14 +571,79 @@ void announceScore(QLabel* score, const QString& before)
     QAccessible::updateAccessibility(&text);
 }
 
-void showNews(QWidget& window, const QString& message)
+namespace {
+
+// Qt's own connection to the accessibility bus, which serves the window's
+// accessible objects; not connected while no assistive technology listens.
+QDBusConnection accessibilityBus() { return QDBusConnection(QStringLiteral("a11y")); }
+
+BusObject busObject(const QDBusConnection& bus, QAccessibleInterface* object)
 {
-    if (!QAccessible::isActive()) return;
+    return {bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/") +
+                                               QString::number(QAccessible::uniqueId(object)))};
+}
+
+BusObject busRoot(const QDBusConnection& bus)
+{
+    return {bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+}
+
+// An AT-SPI object event of `source`, as Qt sends its own.
+bool sendEvent(const QDBusConnection& bus, QAccessibleInterface* source, const QString& name, const QVariant& data)
+{
+    QDBusMessage event = QDBusMessage::createSignal(busObject(bus, source).path.path(),
+                                                    QStringLiteral("org.a11y.atspi.Event.Object"), name);
+    event << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(data)) << QVariant::fromValue(busRoot(bus));
+    return bus.send(event);
+}
+
+// Cuts short what the screen reader is still saying. Orca 43 cuts its
+// speech for an application's event only when the focused object's active
+// descendant changes (AT-SPI's active-descendant-changed, which Qt 6.4 never
+// sends); it then makes the new descendant its focus and speaks it. The
+// descendant here is `silence`, which is nowhere in the window's tree, so
+// Orca keeps its focus where it was (on the playfield, where where-am-I and
+// an open review go on) and says nothing of it.
+bool cutShort(QAccessibleInterface* field, QAccessibleInterface* silence)
+{
+    static const QMetaType registered = qDBusRegisterMetaType<BusObject>();
+    (void)registered;
+    const QDBusConnection bus = accessibilityBus();
+    return bus.isConnected() && sendEvent(bus, field, QStringLiteral("ActiveDescendantChanged"),
+                                          QVariant::fromValue(busObject(bus, silence)));
+}
+
+}  // namespace
+
+namespace {
+
+// The playfield with the keyboard focus in `window`, and the news's status bar.
+std::pair<QAccessibleInterface*, StatusBarAccessible*> focusedFieldAndNews(QWidget& window)
+{
+    if (!QAccessible::isActive()) return {};
     auto* area = window.findChild<ClientArea*>();
     auto* accessible = area ? static_cast<ClientAreaAccessible*>(QAccessible::queryAccessibleInterface(area)) : nullptr;
-    if (!accessible) return;
-    QAccessibleEvent shown(accessible->statusBar()->add(message), QAccessible::ObjectShow);
+    if (!accessible) return {};
+    auto* field = window.findChild<Playfield*>();
+    return {field && field->hasFocus() ? QAccessible::queryAccessibleInterface(field) : nullptr,
+            accessible->statusBar()};
+}
+
+}  // namespace
+
+void showNews(QWidget& window, const QString& message, bool supersedes)
+{
+    const auto [field, statusBar] = focusedFieldAndNews(window);
+    if (!statusBar) return;
+    if (supersedes && field) cutShort(field, statusBar->silence());
+    QAccessibleEvent shown(statusBar->add(message), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void hushNews(QWidget& window)
+{
+    const auto [field, statusBar] = focusedFieldAndNews(window);
+    if (field && statusBar) cutShort(field, statusBar->silence());
 }
 
 }  // namespace ui

@@ -19,7 +19,10 @@ void installAccessibility();
 void announceScore(QLabel* score, const QString& before);
 
 // Shows a piece of news to assistive technology, which speaks it wherever
-// the focus is in `window`.
-void showNews(QWidget& window, const QString& message);
+// the focus is in `window`; news that `supersedes` what was told before
+// (a new piece) cuts short what is still being said.
+void showNews(QWidget& window, const QString& message, bool supersedes = false);
+// Cuts short what is still being said of the game in `window`, without a word.
+void hushNews(QWidget& window);
 
 }  // namespace ui

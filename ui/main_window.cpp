@@ -325,7 +325,9 @@ void MainWindow::connectNews()
         connect(chosen, &QAction::triggered, narration,
                 [chosen, menu, narration] { narration->choiceMade(menu ? menu->title() : QString(), chosen->text()); });
     }
-    connect(narration, &GameNarration::told, this, [this](const QString& news) { showNews(*this, news); });
+    connect(narration, &GameNarration::told, this,
+            [this](const QString& news, bool supersedes) { showNews(*this, news, supersedes); });
+    connect(narration, &GameNarration::hushed, this, [this] { hushNews(*this); });
     host_->setSpokenBox([narration](const QString& text) { return narration->spokenBox(text); });
 }
 

@@ -86,7 +86,11 @@ QString GameNarration::summary() const
 }
 
 // Three words, no commas: every pause costs the player time to move.
-void GameNarration::pieceSpawned() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
+void GameNarration::pieceSpawned()
+{
+    pieceColours_ = colours(game_.piece().colours, QStringLiteral(" "));
+    newPiece_ = true;
+}
 
 void GameNarration::pieceCycled() { pieceColours_ = colours(game_.piece().colours, QStringLiteral(" ")); }
 
@@ -105,13 +109,16 @@ void GameNarration::passCleared(int pass, const std::array<int, core::kLastCode 
 
 void GameNarration::gameOver()
 {
-    // The game-over box tells the score; nothing of the last moment is left to tell.
+    // The game-over box tells the score: nothing of the game is left to tell,
+    // and what is still being said of it is cut short, silently.
     forgetNews();
+    emit hushed();
 }
 
 void GameNarration::forgetNews()
 {
     pieceColours_.clear();
+    newPiece_ = false;
     landing_.clear();
     cleared_.clear();
 }
@@ -127,8 +134,9 @@ void GameNarration::fieldShown()
         if (!item.isEmpty()) news << item;
     news += cleared_;
     if (!cleared_.isEmpty()) news << scoreNews();
+    const bool supersedes = newPiece_;
     forgetNews();
-    tell(news);
+    tell(news, supersedes);
 }
 
 void GameNarration::runningShown(bool running)
@@ -165,12 +173,12 @@ QString GameNarration::spokenBox(const QString& shown) const
     return shown + u' ' + sentence(scoreNews());
 }
 
-void GameNarration::tell(const QStringList& news)
+void GameNarration::tell(const QStringList& news, bool supersedes)
 {
     if (news.isEmpty()) return;
     QStringList sentences;
     for (const QString& item : news) sentences << sentence(item);
-    emit told(sentences.join(u' '));
+    emit told(sentences.join(u' '), supersedes);
 }
 
 }  // namespace ui

@@ -61,8 +61,12 @@ public:
     QString phrase(core::TextId id) const override { return texts_(id); }
 
 signals:
-    // Each message as it is told.
-    void told(const QString& news);
+    // Each message as it is told; news of a new piece `supersedes` all
+    // that was told before it, which no longer holds.
+    void told(const QString& news, bool supersedes);
+    // The game has ended: what is still being said of it no longer holds
+    // (its box tells the end).
+    void hushed();
 
 private:
     QString colours(const std::array<core::ColourCode, 3>& codes, const QString& between) const;
@@ -72,13 +76,14 @@ private:
     QString scoreNews() const;
     int height(int column) const;
     void forgetNews();
-    void tell(const QStringList& news);
+    void tell(const QStringList& news, bool supersedes = false);
 
     const core::Game& game_;
     Texts texts_;
     bool running_ = false;
     // What the present moment has to tell, the essential first.
     QString pieceColours_;
+    bool newPiece_ = false;
     QString landing_;
     QStringList cleared_;
 };

@@ -32,6 +32,17 @@ heard_since() {
     HEARD_AT=$ended
 }
 
+# heard_to_end SINCE AFTER PATTERN: what the voice started after SINCE and
+# said to its end after AFTER that matches PATTERN (an extended regular
+# expression), one utterance a line.
+heard_to_end() {
+    awk -v since="$1" -v after="$2" -v pattern="$3" '
+        { text = $0; sub(/^[^ ]+ [^ ]+ /, "", text) }
+        $2 == "START" && $1 + 0 > since + 0 { open[text] = 1 }
+        $2 == "END" && (text in open) && $1 + 0 > after + 0 && text ~ pattern { print text }
+    ' "$VOICE_LOG"
+}
+
 voice_quiet() { [ ! -s "$VOICE_LOG" ] || tail -n 1 "$VOICE_LOG" | grep -qE '^[^ ]* (END|CUT) '; }
 
 # window_told_since SECONDS: the voice has told a window coming back after

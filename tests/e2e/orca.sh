@@ -11,6 +11,8 @@
 #     what the screen shows; nothing while a piece only falls; the next piece
 #     (N) and the landing with the columns' heights (L) when asked for;
 #   - the game-over box tells the final score;
+#   - news of a piece that has landed is not heard once the next one is in;
+#   - the event sounds reach the sound server, each by its name;
 #   - where-am-I tells the piece, where it lands, the next one, the score and
 #     the heights; the review of the window, left open while pieces land,
 #     reads the well three times over, each time as the screen shows it
@@ -160,8 +162,8 @@ press Return
 wait_spoken 10 "the playfield, which has the focus again" 'Игровое поле\.'
 wait_spoken 10 "the first piece's colours" "$RU_PIECE\."
 
-step "a move tells where the piece will land; Tab reaches Stop and Pause, whose Return opens the pause box"
-press Left
+step "a move tells where the piece will land (the last one against the wall is refused); Tab reaches Stop and Pause, whose Return opens the pause box"
+press Left Left Left
 wait_spoken 10 "the landing" 'Ряд 1, дно\.'
 press Tab
 wait_spoken 10 "the Stop button" 'Стоп push button\.'
@@ -177,6 +179,30 @@ wait_spoken 10 "the stop" 'Игра остановлена\.'
 wait_spoken 10 "the game-over box with the score" 'Вот и приплыли! Очки 0\.'
 wait_box Stakari
 back_from_box 'Игровое поле\.'
+
+step "news of a state that has passed is not heard once a new piece is in: where the piece lands, asked just before it lands"
+listen
+press F2
+wait_spoken 10 "the first piece's colours" "$RU_PIECE\."
+wait_until 10 "the voice to be quiet" voice_quiet
+# Two rows above the floor of the empty well: about a second before it lands.
+near_the_floor() { read_field && [ "${TOP[3]}" -ge $((FIELD_HEIGHT - 100 - 67)) ]; }
+wait_until 10 "the piece near the floor" near_the_floor
+asked=$EPOCHREALTIME
+press l
+wait_until 10 "the next piece at the top" new_piece_up_top
+seen_at=$EPOCHREALTIME
+words=$(russian_words "$(seen_piece 3)")
+wait_until 10 "the voice to say the new piece, '$words'" heard_since "$asked" "$words" "$seen_at"
+sleep 3  # the heights would have been said by now, after the landing
+heard_lines "$asked"
+# Orca hears of the piece some milliseconds after the screen shows it.
+stale=$(heard_to_end "$asked" "$(awk -v t="$seen_at" 'BEGIN { printf "%.6f", t + 0.3 }')" '^(Столбец|Высоты) ')
+[ -z "$stale" ] || fail "heard of the piece that had landed, after the new one was in: $stale"
+press F2
+wait_box Stakari
+answer_box Return
+wait_spoken 10 "the playfield again" 'Игровое поле\.'
 
 step "in Russian, at the game's pace: a player who waits for each piece's colours places it"
 places_nine_of_ten russian_words
@@ -387,6 +413,11 @@ for pass in 1 2 3; do
         [[ $moved == *" $column "* ]] || [ "${told[column - 1]}" = "${shown[column - 1]}" ] ||
             fail "where-am-I $pass told the heights ${told[*]}; the screen shows ${shown[*]}"
     done
+done
+
+step "the event sounds reached the sound server by their names: a landing, a move refused, a clearing pass, the end"
+for sound in audio-volume-change dialog-error dialog-information service-logout; do
+    sound_cached "$sound" || fail "the sound server was never given '$sound' to play"
 done
 
 step "standard error says nothing about accessibility"
