@@ -207,6 +207,7 @@ act() {
     elif ((roll < 67)); then
         what=menu
         key=${MENU_LETTERS[RANDOM % ${#MENU_LETTERS[@]}]}
+        [ -z "${SOAK_STAY:-}" ] || [ "$key" != x ] || key=g  # E&xit, with the Game menu open
         type_key "$key" alt
     elif ((roll < 82)); then
         what=click
