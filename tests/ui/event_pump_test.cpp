@@ -51,11 +51,10 @@ TEST(EventPump, DeletesWhatQtDropsDuringAWaitInsideAHandler)
         QTimer::singleShot(0, &program, [&] {
             // Dropped in the wait, from the event dispatcher's own signal: no handler runs there.
             QMetaObject::Connection drop;
-            drop = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                                    [&] {
-                                        QObject::disconnect(drop);
-                                        dropped->deleteLater();
-                                    });
+            drop = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+                QObject::disconnect(drop);
+                dropped->deleteLater();
+            });
             nested.wait(time, dropped);
             goneDuringTheWait = dropped.isNull();
             program.quit();
