@@ -1,5 +1,6 @@
 #include "ui/message_box.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -60,6 +61,18 @@ void goesWith(QWidget& box, QWidget* window)
     });
 }
 
+// Where the desktop puts icons on dialog buttons (X11), Qt makes each box's
+// OK button an icon of its own, and the picture painted of it stays in Qt's
+// pixmap cache after the box has gone: 2 KiB more for every box. All boxes
+// show the one icon instead, made once and kept to the end.
+void shareOkIcon(QMessageBox& box)
+{
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    if (!ok || ok->icon().isNull()) return;
+    static const QIcon* const shared = new QIcon(ok->icon());
+    ok->setIcon(*shared);
+}
+
 }  // namespace
 
 int widthForTitle(const QString& title, const QWidget& box)
@@ -79,6 +92,7 @@ bool showMessage(QWidget* parent, const QString& title, const QString& text, con
     const QString shown = title.isEmpty() ? QStringLiteral(" ") : title;
     QMessageBox box(QMessageBox::NoIcon, shown, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    shareOkIcon(box);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label && !spoken.isEmpty())
         label->setAccessibleName(spoken);
     // The box fixes its own size from its layout when shown: widen the layout.

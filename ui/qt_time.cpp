@@ -1,5 +1,6 @@
 #include "ui/qt_time.hpp"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTime>
@@ -33,6 +34,15 @@ QtTime::QtTime() : midnightOffset_(QTime::currentTime().msecsSinceStartOfDay() /
     // every sub-step of the fall. Ask for wake-ups on time for this thread.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
+    // Qt deletes an object dropped with deleteLater only once control is back
+    // in the event loop that dropped it, and its Wayland layer drops objects
+    // outside any event handler. A game's waits and a box's loop both run
+    // inside a handler, so what it dropped piled up until the game ended or
+    // the box closed (a pause box left open for an evening grew without end).
+    // Whenever the thread is about to wait for events nothing of the loop
+    // that dropped them is still running, and they go.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &wake_,
+                     [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
 }
 
 void QtTime::pumpEvents(double maxSeconds)

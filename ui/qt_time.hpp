@@ -5,6 +5,8 @@
 // (ten late sub-steps a row would slow the whole game). So the pump blocks in
 // the event loop, woken by a precise timer a little before the time is up,
 // and sleeps off the last fraction of a millisecond that timers cannot hit.
+// While it lives, the objects Qt drops in a wait or a box nested in a
+// handler are deleted whenever the thread is about to wait, as at the top.
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -16,7 +16,9 @@
 #            weston: the input module (build/tests/e2e/stakari_weston_input.so)
 # SOAK_STAY=1 leaves out whatever ends the program (Escape, Exit, the
 # desktop's close), so that one process plays the whole time: its resident
-# memory per 5 minutes is then one program's.
+# memory per 5 minutes is then one program's. SOAK_HEAP=1 also samples the
+# game's heap (tests/soak/heap_sampler.c, built with cc): what it holds from
+# the allocator and what the allocator holds from the system.
 #
 # It reports launches, actions, exits by status, sanitizer reports, hangs
 # (the game's main thread answers no accessibility call for more than 5 s
@@ -62,6 +64,10 @@ start_accessibility_bus
 # In a sanitizer build: Qt's plugins are unloaded at the end, and only a
 # full unwind finds their allocations' suppressions and tells whose a leak is.
 [ -z "${ASAN_OPTIONS:-}" ] || PRIVATE_ENV+=("ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+if [ -n "${SOAK_HEAP:-}" ]; then
+    cc -O2 -shared -fPIC -o "$RESULTS/heap_sampler.so" "$(dirname "$0")/heap_sampler.c" -lpthread ||
+        fail "cannot build the heap sampler"
+fi
 A11Y_BUS=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
     tr -d ' ')
 
@@ -218,6 +224,7 @@ act() {
     elif ((roll < 67)); then
         what=menu
         key=${MENU_LETTERS[RANDOM % ${#MENU_LETTERS[@]}]}
+        [ -z "${SOAK_STAY:-}" ] || [ "$key" != x ] || key=g  # E&xit, with the Game menu open
         type_key "$key" alt
     elif ((roll < 82)); then
         what=click
@@ -249,7 +256,10 @@ A11Y_NAME=
 launch() {
     LAUNCHES=$((LAUNCHES + 1))
     MINIMISED=0 AWAY=0 A11Y_NAME="" MAIN_WID=""
+    local shared=("${PRIVATE_ENV[@]}")  # the heap sampler goes into the game alone
+    [ -z "${SOAK_HEAP:-}" ] || PRIVATE_ENV+=("LD_PRELOAD=$RESULTS/heap_sampler.so" "SOAK_HEAP_OUT=$RESULTS/heap")
     launch_game "$GAME" "$WORK"
+    PRIVATE_ENV=("${shared[@]}")
     local deadline=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$deadline" ] && game_running; do
         case $SOAK_DESKTOP in
@@ -392,4 +402,15 @@ fi
            if (!((b, $2) in seen)) { seen[b, $2] = 1; k[b] = k[b] " " $2 } }
          END { for (i = 0; i in n; i++) printf "  %3d-%3d min: %.1f %.1f %.1f;%s\n", i * 5, i * 5 + 5,
                f[i] / 1024, s[i] / n[i] / 1024, l[i] / 1024, k[i] }' "$RESULTS/rss.txt"
+    if [ -n "${SOAK_HEAP:-}" ]; then
+        echo "heap, MiB, per 5 minutes of each launch (least and most held by the program; most from the system):"
+        for samples in "$RESULTS"/heap.*; do
+            [ -f "$samples" ] || continue
+            echo "  process ${samples##*.}:"
+            awk '{ b = int($1 / 300); if (!(b in lo) || $2 < lo[b]) lo[b] = $2; if ($2 > hi[b]) hi[b] = $2
+                   if ($3 > sys[b]) sys[b] = $3 }
+                 END { for (i = 0; i in lo; i++) printf "    %3d-%3d min: %.3f %.3f; %.3f\n", i * 5, i * 5 + 5,
+                       lo[i] / 1048576, hi[i] / 1048576, sys[i] / 1048576 }' "$samples"
+        done
+    fi
 } | tee "$RESULTS/report.txt"
