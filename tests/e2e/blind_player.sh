@@ -95,8 +95,22 @@ column_heights() { read_field && echo "${ROWS[1]} ${ROWS[2]} ${ROWS[3]} ${ROWS[4
 # new_piece_up_top: a piece at the top of the entry column.
 new_piece_up_top() { read_field && [ "${TOP[3]}" -ge 0 ] && [ "${TOP[3]}" -lt 20 ] && [ "${ROWS[3]}" -ge 90 ]; }
 
-# The words of the piece seen (play_blind's since, words, seen_at) heard, or the game over.
-piece_heard_or_game_over() { heard_since "$since" "$words" "$seen_at" || some_box_open; }
+# piece_told_since SECONDS: the voice began to tell a piece after SECONDS:
+# an utterance that opens with three colours, in either language.
+piece_told_since() {
+    local colour='(blue|green|cyan|red|magenta|yellow|white|синий|зелёный|голубой|красный|фиолетовый|жёлтый|белый)'
+    awk -v since="$1" '$2 == "START" && $1 + 0 > since + 0 { sub(/^[^ ]+ [^ ]+ /, ""); print }' "$VOICE_LOG" |
+        LC_ALL=C.UTF-8 grep -qiE "^$colour $colour $colour\."
+}
+
+# A new piece since play_blind's `since`, in the entry column on the screen.
+# The voice tells each piece once, so none is missed; the screen shows a
+# piece at the top of the well only for a moment, which a screenshot taken
+# on a busy machine can fall between.
+new_piece_told() { piece_told_since "$since" && read_field && [ "${ROWS[3]}" -ge 90 ]; }
+
+# The words of the piece seen (play_blind's since and words) heard, or the game over.
+piece_heard_or_game_over() { heard_since "$since" "$words" || some_box_open; }
 
 # play_blind PIECES WORDS-FUNCTION: a player who moves each new piece two
 # columns aside (left and right in turn) and drops it, only once its
@@ -123,7 +137,7 @@ play_blind() {
             since=$EPOCHREALTIME
             press F2
         fi
-        wait_until 20 "piece $((piece + 1)) at the top of the well" eval 'new_piece_up_top || some_box_open'
+        wait_until 20 "piece $((piece + 1)) in the well" eval 'new_piece_told || some_box_open'
         some_box_open && continue  # the entry is blocked: a new game
         seen_at=$EPOCHREALTIME
         words=$("$say" "$(seen_piece 3)")
@@ -137,7 +151,7 @@ play_blind() {
         since=$EPOCHREALTIME
         press "${keys[@]}" Down
         # The piece is in: the next one comes, unless the game is over.
-        wait_until 20 "the piece after piece $piece" eval 'some_box_open || new_piece_up_top'
+        wait_until 20 "the piece after piece $piece" eval 'some_box_open || new_piece_told'
         if some_box_open; then
             after=$(column_heights)
         else

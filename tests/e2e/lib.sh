@@ -397,7 +397,9 @@ box_ok_point() { box_rects | awk 'NR == 1 { print $1 + $3 - 45, $2 + $4 - 26 }';
 
 # read_field: a screenshot, then for each of the six columns of the well
 # ROWS[c], the number of pixel rows that show a block, TOP[c], the first of
-# them, and LAST[c], the last (-1 if none), of the rows MASK leaves
+# them that begins a block (a run of a few such rows: a sliver of colour a
+# row or two high, as at the top of the well now and then, is no block's
+# top), and LAST[c], the last (-1 if none), of the rows MASK leaves
 # uncovered. A block is a palette colour under a black checkerboard symbol:
 # across the middle of a cell at least four pixels in ten have the colour,
 # which the starfield never comes near.
@@ -408,7 +410,7 @@ read_field() {
         ROWS[column]=$rows
         TOP[column]=$top
         LAST[column]=$last
-    done < <(rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk -v mask="$MASK" \
+    done < <(rgb_rows "$FIELD_X" "$FIELD_Y" "$FIELD_WIDTH" "$FIELD_HEIGHT" | awk -v mask="$MASK" -v kBlockRun=4 \
         -v fx="$FIELD_X" -v fy="$FIELD_Y" "$AWK_BLOCK"'
         function covered(x, y,   i) {
             for (i = 1; i <= boxes; i++)
@@ -432,8 +434,9 @@ read_field() {
             }
             for (c = 1; c <= 6; c++) {
                 if (!hidden[c] && coloured[c] * 10 >= total[c] * 4) {
-                    rows[c]++; last[c] = y; if (!(c in top)) top[c] = y
-                }
+                    rows[c]++; last[c] = y; run[c]++
+                    if (!(c in top) && run[c] == kBlockRun) top[c] = y - kBlockRun + 1
+                } else run[c] = 0
                 coloured[c] = 0; total[c] = 0; hidden[c] = 0
             }
         }

@@ -43,7 +43,11 @@ def plain(text):
 
 
 def entries(path):
-    """Each entry of the log as it is written: (its time, its text)."""
+    """Each entry of the log as it is written: (its time, its text). The log
+    reads the second and the microsecond of its stamps apart, so the second
+    of an entry just after a new second has begun may still be the last one:
+    such an entry, a second before the one before it, is a second later."""
+    last = 0.0
     while not os.path.exists(path):
         time.sleep(0.05)
     with open(path, encoding="utf-8", errors="replace") as log:
@@ -63,14 +67,30 @@ def entries(path):
             if match:
                 if entry:
                     yield entry
-                entry = [seconds(match[1], match[2]), line[match.end():]]
+                at = seconds(match[1], match[2])
+                if at < last - 0.5:
+                    at += 1
+                last = at
+                entry = [at, line[match.end():]]
             elif entry:
                 entry[1] += line
 
 
 def main(log_path, out_path):
-    texts, queued = {}, None
+    # The voice's thread may log a message's first events before the reply
+    # that tells its number: those wait for it.
+    texts, early, queued = {}, {}, None
     with open(out_path, "a", buffering=1, encoding="utf-8") as out:
+
+        def event(at, code, number, text):
+            if code == "700":
+                for offset in MARK.findall(text):
+                    out.write(f"{at:.6f} SAID {plain(texts[number][:int(offset)])}\n")
+            elif code in EVENTS:
+                out.write(f"{at:.6f} {EVENTS[code]} {plain(texts[number])}\n")
+                if code != "701":
+                    del texts[number]
+
         for at, text in entries(log_path):
             match = QUEUED.search(text)
             if match:
@@ -82,13 +102,14 @@ def main(log_path, out_path):
             code, number = match[1], match[2]
             if code == "225" and queued is not None:
                 texts[number], queued = queued, None
-            elif code == "700" and number in texts:
-                for offset in MARK.findall(text):
-                    out.write(f"{at:.6f} SAID {plain(texts[number][:int(offset)])}\n")
-            elif code in EVENTS and number in texts:
-                out.write(f"{at:.6f} {EVENTS[code]} {plain(texts[number])}\n")
-                if code != "701":
-                    del texts[number]
+                for args in early.pop(number, []):
+                    if number in texts:
+                        event(*args)
+            elif code == "700" or code in EVENTS:
+                if number in texts:
+                    event(at, code, number, text)
+                else:
+                    early.setdefault(number, []).append((at, code, number, text))
 
 
 if __name__ == "__main__":
