@@ -66,14 +66,18 @@ start_xvfb() {
 }
 
 # start_window_manager: openbox on the X server, as a desktop has one; it
-# frames and places the windows and decides the focus. Ready once it has
-# announced itself on the root window.
+# frames and places the windows and decides the focus. Ready once it runs
+# its start-up command, as it enters its event loop: it announces itself on
+# the root window long before, and a window mapped in between may stay
+# unmapped until some other event wakes it (it reads that request during
+# start-up and then waits on the connection only). openbox parses the
+# command as a shell would.
 start_window_manager() {
-    env "${PRIVATE_ENV[@]}" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    local started=$WORK/openbox.started
+    env "${PRIVATE_ENV[@]}" openbox --sm-disable --startup "touch ${started@Q}" >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    wait_until 10 "the window manager" window_manager_running
+    wait_until 10 "the window manager" test -e "$started"
 }
-window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # start_weston INPUT-MODULE [WESTON-INI]: a headless Wayland compositor
 # instead of the X server, with a keyboard and a mouse that WESTON_INPUT (a

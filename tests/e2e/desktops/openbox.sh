@@ -28,8 +28,7 @@ window_id() {
 open_other() {
     env "${PRIVATE_ENV[@]}" xmessage -geometry +0+0 "another program" >/dev/null 2>&1 &
     OTHER_PIDS+=($!)
-    # Started with every other test at once, it may take its time to show.
-    wait_until 30 "the other window" other_window_shown
+    wait_until 10 "the other window" other_window_shown
 }
 other_window_shown() { OTHER=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1) && [ -n "$OTHER" ]; }
 activate() {
