@@ -213,6 +213,8 @@ std::error_code replaceFile(const fs::path& file, std::string_view bytes)
     // A read-only settings file stays as it is, as on Windows.
     if (existed && readOnly(target, old)) return FileError::readOnly;
     if (existed && ::access(target.c_str(), W_OK) != 0) return lastError();  // another user's file
+    // Longer, the file would be refused at every start from then on.
+    if (bytes.size() > kMaxFileBytes) return FileError::tooLarge;
     fs::path temporary;
     const int fd = createTemporary(target, temporary);
     if (fd < 0) return lastError();

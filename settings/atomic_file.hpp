@@ -38,7 +38,8 @@ std::string readSmallFile(const std::filesystem::path& file, std::error_code& er
 // file is written where the last link of a chain points, also when it does
 // not exist yet, provided its folder does. A read-only file (no write bit
 // for its owner, whoever saves, or on a read-only file system), a file the
-// saver may not write and anything but a regular file are not replaced.
+// saver may not write and anything but a regular file are not replaced,
+// nor is any file by more than kMaxFileBytes, which could not be read back.
 // On any failure the old file stays whole, the temporary is removed, and
 // the error is returned. A successful save also removes the temporaries
 // that earlier saves of the same file left behind when their process died.

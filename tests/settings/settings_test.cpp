@@ -295,6 +295,14 @@ TEST_F(SettingsFile, ARefusedFileIsNamedWithItsReasonOnOneLineAndLeftAlone)
          "file too large to be a settings file",
          true,
          {Russian, 5, 2}},
+        {"a file that the new keys and records would take over the limit",
+         [](const fs::path& at) {
+             const std::string settings = "[Settings]\nColors=3\n; mine";
+             writeFile(at, settings + std::string(settings::kMaxFileBytes - settings.size() - 1, '.') + "\n");
+         },
+         "file too large to be a settings file",
+         false,
+         {Russian, 3, 2}},
         {"a FIFO",
          [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
          "not a regular file",
