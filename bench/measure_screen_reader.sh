@@ -56,11 +56,17 @@ some_box_open || press F2
 wait_box Stakari
 answer_box Return
 
+# Orca has told the game-over box since utterance $1.
+game_over_told() { spoken $(($1 + 1)) | grep -q 'Вот и приплыли!'; }
 listen_from=$(spoken_count)
 for game in $(seq "$GAMES"); do
+    heard=$(spoken_count)
     press F2
     wait_until 60 "the game to end by itself" some_box_open
     wait_box Stakari
+    # Answered once told, as a player who listens does: its words mark the
+    # game's end below (a box answered at once is never told).
+    wait_until 10 "Orca to tell the game-over box" game_over_told "$heard"
     answer_box Return
     echo "game_${game}_over 1"
 done

@@ -198,13 +198,17 @@ spoken_count() { grep -c ' - SPEECH OUTPUT: ' "$ORCA_LOG" || true; }
 
 # stop_session_process PID: asks it to end, and ends it when it has not
 # within five seconds (Orca may be waiting on a bus that is going away).
+# bash tells of a child that a signal ended ("Killed") on its standard error
+# after a later command: here, where neither that nor kill's errors show.
 stop_session_process() {
     [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null || true
-    local deadline=$((SECONDS + 5))
-    while process_running "$1" && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
+    {
+        kill "$1" || true
+        local deadline=$((SECONDS + 5))
+        while process_running "$1" && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+        kill -KILL "$1" || true
+        wait "$1" || true
+    } 2>/dev/null
 }
 # Running, and not merely an exited child that waits to be reaped. Read with
 # builtins only, as waits call it every poll.
@@ -235,8 +239,7 @@ game_running() { process_running "$GAME_PID"; }
 
 stop_game() {
     [ -n "$GAME_PID" ] || return 0
-    kill -KILL "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
+    { kill -KILL "$GAME_PID" || true; wait "$GAME_PID" || true; } 2>/dev/null
     GAME_PID=
 }
 

@@ -81,8 +81,10 @@ open_other() {
 other_listed() { [ -n "$(on other 'out(1);')" ]; }
 activate() { on "$1" 'workspace.activeClient = c;' >/dev/null; }
 has_keyboard() { [ "$(on "$1" 'if (c.active) out(1);')" = 1 ]; }
-box_count() { on box 'out(1);' | wc -l; }
-box_rects() { on box "out($(frame_of));"; }
+# Only what is on the screen: KWin minimises a window's boxes with it.
+box_count() { on box 'if (!c.minimized) out(1);' | wc -l; }
+box_rects() { on box "if (!c.minimized) out($(frame_of));"; }
+shown() { [ -n "$(on "$1" 'if (!c.minimized) out(1);')" ]; }
 minimise() { on main 'c.minimized = true;' >/dev/null; }
 restore() { on main 'c.minimized = false; workspace.activeClient = c;' >/dev/null; }
 main_place() { on main "out([c.fullScreen, c.maximizable, $(frame_of)].join(' '));"; }
