@@ -6,13 +6,15 @@
 # included), and the time from SIGTERM to the end
 # of the process, the save included. The kinds:
 #   normal     the file a save of the game writes
-#   limit      the largest file still read as settings: 64 KiB of line ends
+#   limit      the largest file still read as settings: 64 KiB of line ends,
+#              which the save at SIGTERM would take past what is read, and
+#              so leaves as it was
 #   lf50mb     50 MB of line ends
 #   sparse1gb  a 1 GB sparse file
 #   playing    the normal file, with a game running when SIGTERM comes:
 #              the end then unwinds from inside a wait of the game
-# The two huge files must come out of every run unchanged, and each run must
-# end with status 0.
+# The two huge files and the limit file must come out of every run
+# unchanged, and each run must end with status 0.
 #
 # Usage: measure_settings_file.sh GAME-BINARY [RUNS]
 # Prints "key value" lines, KIND_ before each: per launch N_mapped_s,
@@ -68,20 +70,23 @@ cp "$INI" "$WORK/normal.ini"
 head -c 65536 /dev/zero | tr '\0' '\n' >"$WORK/limit.ini"
 head -c 50000000 /dev/zero | tr '\0' '\n' >"$WORK/lf50mb.ini"
 truncate -s 1G "$WORK/sparse1gb.ini"
+# On disk before the first look: a file system may allocate a new file's
+# blocks some time after it is written, which would read as a change.
+sync "$WORK"/{limit,lf50mb,sparse1gb}.ini
 
 for kind in normal limit lf50mb sparse1gb playing; do
     times=() rss=() peaks=() ends=()
     for ((run = 1; run <= RUNS; run++)); do
         case $kind in
-            lf50mb | sparse1gb) ln -f "$WORK/$kind.ini" "$INI" ;;  # the very file, to see it unchanged
+            lf50mb | sparse1gb | limit) ln -f "$WORK/$kind.ini" "$INI" ;;  # the very file, to see it unchanged
             playing) cp "$WORK/normal.ini" "$INI" ;;
             *) cp "$WORK/$kind.ini" "$INI" ;;
         esac
         before=$(stat -c '%i %s %b %Y' "$INI")
         launch_once
         case $kind in
-            lf50mb | sparse1gb)
-                [ "$(stat -c '%i %s %b %Y' "$INI")" = "$before" ] || die "the game changed the $kind file"
+            lf50mb | sparse1gb | limit)
+                [ "$(stat -c '%i %s %b %Y' "$INI")" = "$before" ] || die "the game changed the $kind file: $before, now $(stat -c "%i %s %b %Y" "$INI")"
                 grep -q 'file too large to be a settings file' "$WORK/game.log" ||
                     die "the $kind file was not refused: $(cat "$WORK/game.log")"
                 ;;
