@@ -86,7 +86,8 @@ for kind in normal limit lf50mb sparse1gb playing; do
         launch_once
         case $kind in
             lf50mb | sparse1gb | limit)
-                [ "$(stat -c '%i %s %b %Y' "$INI")" = "$before" ] || die "the game changed the $kind file: $before, now $(stat -c "%i %s %b %Y" "$INI")"
+                after=$(stat -c '%i %s %b %Y' "$INI")
+                [ "$after" = "$before" ] || die "the game changed the $kind file (inode, size, blocks, time): $before, now $after"
                 grep -q 'file too large to be a settings file' "$WORK/game.log" ||
                     die "the $kind file was not refused: $(cat "$WORK/game.log")"
                 ;;
